@@ -1,0 +1,119 @@
+#pragma once
+// A named object in a scene: a transform, a tag, a layer, an active flag and the components
+// it owns. Game objects are made by the engine (Engine::CreateGameObject, Instantiate) and
+// removed with Destroy, which takes effect at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class GameObject final : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Engine& engine() const { return *engine_; }
+  Scene* scene() const;
+
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component), Component::HooksOf<T>());
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+  }
+
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (Transform* child : transform_.children()) {
+      if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents(out);
+    for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
+  }
+
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+      if (T* found = t->gameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  friend class Scene;
+
+  void Attach(std::unique_ptr<Component> component, unsigned hooks);
+  void OnParentChanged();
+  void RefreshActiveInHierarchy();
+  void ActivateComponents();
+  void DeactivateComponents();
+  void RemoveComponent(Component* component);
+
+  Engine* engine_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_ = nullptr;  // set for root objects; children report their root's scene
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyRequested_ = false;
+  bool dormant_ = false;  // being built: components wait for Awake until the build is done
+};
+
+}  // namespace engine

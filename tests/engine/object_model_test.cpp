@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+  std::vector<std::string>* calls = nullptr;
+  std::string tag;
+  void Note(const char* what) {
+    if (calls) calls->push_back(tag + ":" + what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+TEST(ObjectModel, HandleReadsNullOnceTheObjectIsDestroyedAtTheEndOfTheFrame) {
+  Engine engine;
+  GameObject& go = engine.CreateGameObject("doomed");
+  Handle<GameObject> handle(go);
+  Handle<Transform> transformHandle(go.transform());
+  engine.Destroy(go);
+  EXPECT_TRUE(handle);  // destruction is deferred
+  engine.Step(1 / 60.0f);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(transformHandle);
+  EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST(ObjectModel, ReusedSlotDoesNotRevivePreviousHandle) {
+  Engine engine;
+  Handle<GameObject> old(engine.CreateGameObject("a"));
+  engine.DestroyImmediate(*old);
+  GameObject& fresh = engine.CreateGameObject("b");
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Handle<GameObject>(fresh));
+}
+
+TEST(ObjectModel, LifecycleRunsInOrderAndStopsWhenInactive) {
+  Engine engine;
+  std::vector<std::string> calls;
+  GameObject& go = engine.CreateGameObject("x");
+  auto& r = go.AddComponent<Recorder>();
+  r.calls = &calls;
+  r.tag = "r";
+  calls.clear();  // Awake/OnEnable ran before the recorder was wired
+  engine.Step(0.016f);
+  engine.Step(0.016f);
+  go.SetActive(false);
+  engine.Step(0.016f);
+  engine.Destroy(go);
+  engine.Step(0.016f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r:Start", "r:Update", "r:Update", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST(ObjectModel, DestroyingAParentTakesItsChildren) {
+  Engine engine;
+  GameObject& parent = engine.CreateGameObject("parent");
+  GameObject& child = engine.CreateGameObject("child", &parent.transform());
+  Handle<GameObject> childHandle(child);
+  engine.Destroy(parent);
+  engine.Step(0.016f);
+  EXPECT_FALSE(childHandle);
+}
+
+TEST(ObjectModel, WorldPoseFollowsParent) {
+  Engine engine;
+  GameObject& parent = engine.CreateGameObject("parent");
+  GameObject& child = engine.CreateGameObject("child", &parent.transform());
+  child.transform().SetLocalPosition({0, 0, 2});
+  parent.transform().SetPosition({1, 0, 0});
+  parent.transform().SetRotation(Euler(0, 90, 0));
+  const Vector3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  const uint64_t before = child.transform().WorldVersion();
+  parent.transform().SetPosition({0, 0, 0});
+  EXPECT_GT(child.transform().WorldVersion(), before);
+}
+
+}  // namespace

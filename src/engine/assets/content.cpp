@@ -1,0 +1,95 @@
+#include "engine/assets/content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::filesystem::path& Content::root_() {
+  static std::filesystem::path root = "content";
+  return root;
+}
+
+std::optional<Json> Content::ReadJson(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": file is missing or cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    try {
+      (void)Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+      error = file.string() + ": not valid JSON (" + e.what() + ")";
+      return std::nullopt;
+    }
+    error = file.string() + ": not valid JSON";
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+bool BuildSceneFromContent(Engine& engine, Scene& scene, const std::string& key, std::string& error) {
+  (void)scene;  // new objects go to the scene being built
+  const std::filesystem::path file = Content::LevelFile(key);
+  std::optional<Json> json = Content::ReadJson(file, error);
+  if (!json) return false;
+  if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+    error = file.string() + ": expected an object with an \"objects\" list";
+    return false;
+  }
+  LoadContext context(engine, file.string());
+  for (const Json& description : (*json)["objects"]) BuildObject(description, engine, context, nullptr);
+  if (context.ok()) context.RunDeferred();
+  if (!context.ok()) {
+    error = context.ErrorText();
+    return false;
+  }
+  return true;
+}
+
+void RegisterContentTemplates(Engine& engine) {
+  const std::filesystem::path dir = Content::Root() / "templates";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string error;
+    std::optional<Json> json = Content::ReadJson(entry.path(), error);
+    if (!json) {
+      Log::Problem(error);
+      continue;
+    }
+    const std::string name = entry.path().stem().string();
+    const std::string file = entry.path().string();
+    engine.templates().Register(name, [description = std::move(*json), file, &engine](GameObject& root) {
+      LoadContext context(engine, file);
+      context.AddRoot(root);
+      FillObject(root, description, context, false);
+      context.RunDeferred();
+      if (!context.ok()) Log::Problem(context.ErrorText());
+    });
+  }
+}
+
+void Assets::DownloadDependencies(Engine& engine, const std::string& key, std::function<void(bool ok)> done) {
+  // Answer on a later frame, as a real download would.
+  engine.tweens().DelayedCall({}, 0, [key, done = std::move(done)] {
+    std::string error;
+    const bool ok = Content::ReadJson(Content::LevelFile(key), error).has_value();
+    if (!ok) Log::Problem("Dependencies of '" + key + "' are not available: " + error);
+    done(ok);
+  });
+}
+
+void Assets::LoadSceneAdditive(Engine& engine, const std::string& key, std::function<void(Scene*)> done) {
+  engine.scenes().LoadSceneAsync(key, std::move(done));
+}
+
+}  // namespace engine

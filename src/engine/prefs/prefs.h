@@ -1,0 +1,40 @@
+#pragma once
+// The key-value preference store: everything the player owns lives here. One SQLite file in the
+// data dir, in WAL mode, one table of typed values. Every Set is written at once (one
+// autocommit statement), so a crash or a killed process loses nothing already set; Save()
+// additionally checkpoints the log into the main file.
+//
+// Values keep their type: a key written with SetFloat reads as the default through GetInt or
+// GetString. A damaged file never stops the game: it is kept aside under a timestamped name,
+// the log says so, and a fresh store starts. Main thread only.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+ public:
+  // Opens (or creates) the store file. Sets WAL, synchronous=NORMAL and a busy timeout on the
+  // connection, then runs PRAGMA quick_check. A file SQLite cannot read as a database or that
+  // fails the check is moved aside (with its -wal and -shm files), the log says so, and a fresh
+  // store starts. Returns false only when no store can be kept in that file (a fresh one cannot
+  // be created, or the file is locked by another running game); then an in-memory store serves.
+  static bool Open(const std::filesystem::path& file);
+  static void OpenInMemory();  // tests
+  static void Close();         // flushes
+  static bool IsOpen();
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static void Save();  // flush (WAL checkpoint)
+};
+
+}  // namespace engine

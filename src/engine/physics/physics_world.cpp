@@ -1,0 +1,191 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/query_scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+std::string Describe(const Collider& collider) {
+  std::string path = collider.gameObject().name;
+  for (const Transform* t = collider.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+  return "'" + path + "'";
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), queries_(std::make_unique<QueryScene>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  if (PhysicsWorld* world = Find(engine)) return *world;
+  return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+}
+
+PhysicsWorld& InstallPhysics(Engine& engine) { return PhysicsWorld::Of(engine); }
+
+// --- Registry ----------------------------------------------------------------------------------
+
+bool PhysicsWorld::ExpectedToMove(const Collider& collider) {
+  return collider.attachedRigidbody() != nullptr || dynamic_cast<const CharacterController*>(&collider) != nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider.slot_ >= 0) return;
+  int slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<int>(entries_.size());
+    entries_.emplace_back();
+  }
+  collider.slot_ = slot;
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  e = Entry{};
+  e.collider = &collider;
+  e.transform = &collider.transform();
+  if (ExpectedToMove(collider)) StartWatching(slot);
+  Queue(slot);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  const int slot = collider.slot_;
+  if (slot < 0) return;
+  queries_->Remove(slot);
+  if (entries_[static_cast<size_t>(slot)].watched) StopWatching(slot);
+  entries_[static_cast<size_t>(slot)] = Entry{};
+  freeSlots_.push_back(slot);
+  collider.slot_ = -1;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+  if (collider.slot_ >= 0) Queue(collider.slot_);
+}
+
+void PhysicsWorld::Queue(int slot) {
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  if (e.queued) return;
+  e.queued = true;
+  changed_.push_back(slot);
+}
+
+void PhysicsWorld::StartWatching(int slot) {
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  e.watched = true;
+  watched_.push_back({e.transform, slot});
+}
+
+void PhysicsWorld::StopWatching(int slot) {
+  std::erase_if(watched_, [slot](const Watched& w) { return w.slot == slot; });
+}
+
+// --- Keeping the query scene current -----------------------------------------------------------
+
+void PhysicsWorld::ScanAll() {
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    Entry& e = entries_[slot];
+    if (!e.collider || e.watched || e.transform->WorldVersion() == e.version) continue;
+    // A static collider that moves once (a door) will likely move again: watch it from now on.
+    StartWatching(static_cast<int>(slot));
+    Queue(static_cast<int>(slot));
+  }
+}
+
+void PhysicsWorld::ScanWatched() {
+  for (const Watched& w : watched_) {
+    if (w.transform->WorldVersion() != entries_[static_cast<size_t>(w.slot)].version) Queue(w.slot);
+  }
+}
+
+void PhysicsWorld::FileForQueries(int slot) {
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  e.queued = false;
+  if (!e.collider) return;  // removed after it was queued
+  Collider& collider = *e.collider;
+  e.version = e.transform->WorldVersion();
+  const WorldShape shape = collider.WorldShapeNow();
+  const int layer = collider.gameObject().layer();
+  const bool layerOk = layer >= 0 && layer < kLayerCount;
+  if (!shape.IsValid() || !layerOk) {
+    if (!e.rejected) {
+      Log::Warning("physics: collider on " + Describe(collider) +
+                   (layerOk ? " has a zero, negative or non-finite size or pose" : " is on a layer outside 0..31") +
+                   "; left out of the physics until it is fixed");
+    }
+    e.rejected = true;
+    queries_->Remove(slot);
+    return;
+  }
+  e.rejected = false;
+  const bool trigger = collider.isTrigger();
+  const bool sameFiling = queries_->Contains(slot) && layer == e.layer && trigger == e.trigger &&
+                          queries_->IsMovable(slot) == e.watched;
+  if (sameFiling) {
+    queries_->Update(slot, shape);
+  } else {
+    queries_->Insert(slot, QueryPrimitive{shape, shape.WorldBounds(), &collider, trigger}, layer, e.watched);
+  }
+  e.layer = layer;
+  e.trigger = trigger;
+}
+
+void PhysicsWorld::SyncQueries() {
+  if (scanAll_) {
+    scanAll_ = false;
+    ScanAll();
+  }
+  ScanWatched();
+  if (!changed_.empty()) {
+    // Filing never queues more, so the list is stable while we walk it.
+    for (int slot : changed_) FileForQueries(slot);
+    changed_.clear();
+  }
+  queries_->Commit();
+}
+
+void PhysicsWorld::FixedStep(float /*fixedDeltaTime*/) { scanAll_ = true; }
+
+// --- Queries -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::QueryTriggers(QueryTriggerInteraction qti) const {
+  switch (qti) {
+    case QueryTriggerInteraction::Ignore:
+      return false;
+    case QueryTriggerInteraction::Collide:
+      return true;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
+  }
+  return Physics::queriesHitTriggers;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction qti) {
+  const float length = Magnitude(direction);
+  if (!(length > kEpsilon) || !(maxDistance >= 0) || !IsFinite(origin) || !IsFinite(direction)) return false;
+  SyncQueries();
+  const Vector3 unit = direction / length;
+  QueryRayHit found;
+  if (!queries_->Raycast(origin, unit, maxDistance, layerMask, QueryTriggers(qti), found)) return false;
+  hit.point = origin + unit * found.distance;
+  hit.normal = found.normal;
+  hit.distance = found.distance;
+  hit.collider = found.collider;
+  return true;
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
+                                QueryTriggerInteraction qti) {
+  if (!(radius >= 0) || !IsFinite(center) || results.empty()) return 0;
+  SyncQueries();
+  return queries_->OverlapSphere(center, radius, layerMask, QueryTriggers(qti), results);
+}
+
+}  // namespace engine

@@ -75,7 +75,8 @@ bool MeansDamaged(int code) {
 OpenAttempt Failed(sqlite3* db, int code, std::string_view step) {
   OpenAttempt attempt;
   attempt.outcome = MeansDamaged(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
-  attempt.reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  attempt.reason = std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + ", code " + std::to_string(code) +
+                   ", at " + std::string(step);
   return attempt;
 }
 
@@ -119,23 +120,24 @@ int PrepareStatements(Connection& c) {
   return SQLITE_OK;
 }
 
-// Opens `target` and proves it usable: journal settings, an integrity check, the table and the
-// statements. sqlite3_open_v2 accepts any file; damage shows at the first statement.
+// Opens `target` and proves it usable: an integrity check, the table and the statements, then
+// the journal settings. sqlite3_open_v2 accepts any file; damage shows at the first statement.
+// Nothing is written before the checks pass, so a file that turns out not to be ours is kept as
+// it was found.
 OpenAttempt TryOpen(const std::string& target, std::unique_ptr<Connection>& out) {
   auto c = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(target.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Failed(c->db, rc, "open");
+  // Until the file is proven healthy, closing must not delete its -wal file: that log may hold
+  // the player's latest writes and goes aside with a damaged file.
+  int persistWal = 1;
+  sqlite3_file_control(c->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
   sqlite3_busy_timeout(c->db, BUSY_TIMEOUT_MS);
 
   std::string value;
-  if ((rc = RunPragma(c->db, "PRAGMA journal_mode=WAL", value)) != SQLITE_OK) return Failed(c->db, rc, "journal mode");
-  if (value != "wal" && target != ":memory:") {
-    Log::Warning("Prefs: " + target + " cannot use a write-ahead log (journal mode " + value + ")");
-  }
   if ((rc = RunPragma(c->db, "PRAGMA synchronous=NORMAL", value)) != SQLITE_OK) return Failed(c->db, rc, "synchronous");
   if ((rc = RunPragma(c->db, "PRAGMA quick_check", value)) != SQLITE_OK) return Failed(c->db, rc, "quick_check");
   if (value != "ok") return {OpenOutcome::Damaged, "quick_check: " + value};
-
   if ((rc = sqlite3_exec(c->db, SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK) return Failed(c->db, rc, "schema");
   // A "prefs" table of some other shape is not our store.
   if ((rc = PrepareStatements(*c)) != SQLITE_OK) {
@@ -143,6 +145,13 @@ OpenAttempt TryOpen(const std::string& target, std::unique_ptr<Connection>& out)
     if ((rc & 0xff) == SQLITE_ERROR) attempt.outcome = OpenOutcome::Damaged;
     return attempt;
   }
+
+  if ((rc = RunPragma(c->db, "PRAGMA journal_mode=WAL", value)) != SQLITE_OK) return Failed(c->db, rc, "journal mode");
+  if (value != "wal" && target != ":memory:") {
+    Log::Warning("Prefs: " + target + " cannot use a write-ahead log (journal mode " + value + ")");
+  }
+  persistWal = 0;
+  sqlite3_file_control(c->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
   out = std::move(c);
   return {OpenOutcome::Opened, {}};
 }

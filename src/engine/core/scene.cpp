@@ -1,5 +1,7 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -71,6 +73,23 @@ void SceneManager::ProcessPendingLoads() {
     for (GameObject* root : roots) engine_.AwakenTree(*root);
     if (load.done) load.done(&loaded);
   }
+}
+
+bool SceneManager::LoadMainScene(const std::string& key, std::string& error) {
+  std::vector<GameObject*> before;
+  mainScene().GetRootGameObjects(before);
+  ++engine_.dormantDepth_;
+  const bool ok = builder_ ? builder_(mainScene(), key, error) : (error = "no scene builder is installed", false);
+  --engine_.dormantDepth_;
+  std::vector<GameObject*> roots;
+  mainScene().GetRootGameObjects(roots);
+  std::erase_if(roots, [&](GameObject* o) { return std::find(before.begin(), before.end(), o) != before.end(); });
+  if (!ok) {
+    for (GameObject* root : roots) engine_.DestroyImmediate(*root);
+    return false;
+  }
+  for (GameObject* root : roots) engine_.AwakenTree(*root);
+  return true;
 }
 
 void SceneManager::UnloadScene(int handle) {

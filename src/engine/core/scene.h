@@ -52,6 +52,8 @@ class SceneManager {
   // then with the scene (its objects awake), or with null and a log line when it failed.
   void LoadSceneAsync(const std::string& key, LoadDone done);
   void UnloadScene(int handle);
+  // Builds `key` into the main scene at once (at start-up, before the first frame).
+  bool LoadMainScene(const std::string& key, std::string& error);
   bool IsLoading() const { return !pending_.empty(); }
 
   // Called by the engine at the start of each frame.

@@ -1,0 +1,221 @@
+#include "game/game_manager.h"
+
+#include "core/event_broker.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "progression/player_data_manager.h"
+#include "services/ads_manager.h"
+#include "services/analytics.h"
+#include "ui/ui_controller.h"
+
+namespace hh {
+
+namespace {
+constexpr double kInterstitialCapSeconds = 20.0;
+
+engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject& object, const engine::Json& fields,
+                                                             engine::LoadContext& context) {
+  auto& game = object.AddComponent<GameManager>();
+  game.coinInitial = context.Int(object, fields, "coinInitial", game.coinInitial);
+  game.coinIncrease = context.Int(object, fields, "coinIncrease", game.coinIncrease);
+  game.playerChanceToBeZombie = context.Float(object, fields, "playerChanceToBeZombie", game.playerChanceToBeZombie);
+  if (auto loop = fields.find("LoopData"); loop != fields.end()) {
+    if (!LoopLevelData::FromJson(*loop, game.LoopData)) {
+      context.Error(object, "LoopData", "expected {\"FixLevels\": [...], \"GroupLevels\": [{\"Levels\": [...]}]}");
+    }
+  }
+  const std::string fxWin = context.String(object, fields, "fxWinPrefab", "");
+  if (!fxWin.empty()) {
+    game.fxWinPrefab = context.engine().templates().Find(fxWin);
+    if (!game.fxWinPrefab) context.Error(object, "fxWinPrefab", "no template named '" + fxWin + "'");
+  }
+});
+}  // namespace
+
+void GameManager::Awake() {
+  engine::Time::SetTargetFrameRate(60);
+  instance_ = this;
+  BuildGameStateMachine();
+  profile = std::make_unique<Profile>();
+  engine::Log::SetEnabled(false);  // as in a release build; problems with outside input still show
+  PlayerDataManager* data = PlayerDataManager::Instance();
+  if (!data) {
+    engine::Log::Problem("The main scene has no PlayerDataManager; the player's records cannot be read");
+    return;
+  }
+  stats = data->GetStats();
+  dataLevel = data->GetDataLevel();
+  if (dataLevel.levelCountToBonus < 0) data->SetDataLevel(dataLevel);
+}
+
+void GameManager::BuildGameStateMachine() { GameStateController = std::make_unique<GameFSM>(*this); }
+
+void GameManager::Start() {
+  LoadLevel();
+  if (UiController* ui = uiController()) ui->Init();
+  cappedTime = engine::Time::unscaledTime();
+}
+
+void GameManager::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void GameManager::Update() {
+  if (currentLevelManager_) GameStateController->Update();
+}
+
+void GameManager::LateUpdate() {
+  if (currentLevelManager_) GameStateController->LateUpdate();
+}
+
+void GameManager::FixedUpdate() {
+  if (currentLevelManager_) GameStateController->FixedUpdate();
+}
+
+UiController* GameManager::uiController() const { return UiController::Instance(); }
+
+LevelManager* GameManager::CurrentLevelManager() const {
+  LevelManager* manager = currentLevelManager_.Get();
+  // The message goes to the debug logger, which discards it; callers cope with no manager.
+  return manager;
+}
+
+void GameManager::LoadLevel() {
+  IsLevelLoading = true;
+  engine::Engine& engine = gameObject().engine();
+  if (engine.scenes().sceneCount() > 1) {
+    engine::Log::Info("Unload old scene!!!");
+    engine.scenes().UnloadScene(currentSceneHandler);
+    currentSceneHandler = 0;
+  }
+  currentLevelManager_.Reset();
+  if (dataLevel.level <= 0) dataLevel.level = LoopData.GetLevelIndex(dataLevel.displayLevel);
+  const std::string key = "Level" + std::to_string(dataLevel.level);
+  engine::Handle<GameManager> self(this);
+  engine::Assets::DownloadDependencies(engine, key, [self, key](bool ok) {
+    if (GameManager* game = self.Get()) game->OnDependenciesDownloaded(ok, key);
+  });
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetDataLevel(dataLevel);
+  if (UiController* ui = uiController()) ui->OpenLoading(true);
+  if (EventBroker* broker = EventBroker::Instance()) broker->RemoveAllListeners();
+}
+
+void GameManager::OnDependenciesDownloaded(bool ok, const std::string& key) {
+  if (!ok) return;  // the loading screen stays up; there is no retry
+  engine::Handle<GameManager> self(this);
+  engine::Assets::LoadSceneAdditive(gameObject().engine(), key, [self](engine::Scene* scene) {
+    GameManager* game = self.Get();
+    if (game && scene) game->currentSceneHandler = scene->handle();
+  });
+}
+
+void GameManager::OnLevelFinishedLoading(LevelManager& levelManager) {
+  currentLevelManager_ = &levelManager;
+  GameStateController->ChangeState(GameState::LOBBY);
+  if (UiController* ui = uiController()) ui->OpenLoading(false);
+  IsLevelLoading = false;
+  engine::Log::Info("Finish loading!!!");
+}
+
+void GameManager::StartCurrentLevel() {
+  Analytics::LogEvent("tap_to_play");
+  LevelManager* level = CurrentLevelManager();
+  const bool choosable = level && level->IsPlayerRoleChoosable();
+  GameStateController->ChangeState(choosable ? GameState::CHOOSE_ROLE : GameState::SHOW_ROLE);
+}
+
+void GameManager::EndCurrentLevel() {
+  LevelManager* level = CurrentLevelManager();
+  const LevelResult result = level ? level->Result() : LevelResult::NotDecided;
+  GameStateController->ChangeState(GameState::END_GAME);
+  OnLevelEnd.Invoke(result);
+  if (result == LevelResult::Win) {
+    if (PlayerDataManager* data = PlayerDataManager::Instance()) data->ClearLastQuest();
+    IncreaseLevel();
+  }
+}
+
+void GameManager::IncreaseLevel() {
+  dataLevel.level = 0;
+  dataLevel.isKeyCollected = false;
+  dataLevel.displayLevel += 1;
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetDataLevel(dataLevel);
+}
+
+void GameManager::Revive() { GameStateController->ChangeState(GameState::REVIVE); }
+
+void GameManager::Pause() {
+  engine::Time::SetTimeScale(0);
+  if (UiController* ui = uiController()) ui->ShowInGameCanvas(false);
+  // The floating joystick is reset here once the player's controls exist.
+}
+
+void GameManager::Resume() {
+  engine::Time::SetTimeScale(1);
+  const GameState state = GameStateController->CurrentGameState();
+  if (state == GameState::LOBBY || state == GameState::END_GAME) return;
+  if (UiController* ui = uiController()) ui->ShowInGameCanvas(true);
+}
+
+void GameManager::QuitLevel() {
+  engine::Time::SetTimeScale(1);
+  if (UiController* ui = uiController()) ui->HideLevelInfoDisplay();
+  OnLevelEnd.Invoke(LevelResult::Lose);
+  LoadLevel();
+}
+
+void GameManager::OnKeyCollected() {
+  PlayerDataManager* data = PlayerDataManager::Instance();
+  if (!data) return;
+  DataLevel record = data->GetDataLevel();
+  record.isKeyCollected = true;
+  data->SetDataLevel(record);
+  dataLevel.isKeyCollected = true;
+}
+
+void GameManager::SpawnEffWin(const engine::Transform& player) {
+  const engine::Vector3 at = player.position() + engine::Vector3(0, 8, 8);
+  if (engine::GameObject* existing = objFxWin.Get()) {
+    existing->SetActive(false);
+    existing->transform().SetPosition(at);
+    existing->SetActive(true);
+    return;
+  }
+  if (fxWinPrefab) gameObject().engine().Instantiate(*fxWinPrefab, at, engine::IdentityRotation());
+}
+
+bool GameManager::IsNoAds() const {
+  PlayerDataManager* data = PlayerDataManager::Instance();
+  return data && data->IsNoAds();
+}
+
+bool GameManager::IsCapInter() const { return engine::Time::unscaledTime() - cappedTime < kInterstitialCapSeconds; }
+
+bool GameManager::ShowInterAds(std::string_view placement) {
+  if (IsNoAds()) return false;
+  return AdsManager::Instance().ShowInterstitial(placement, AdsManager::INTERSTITIAL);
+}
+
+bool GameManager::ShowInterAdsEndGame(std::string_view placement) {
+  if (IsNoAds() || IsCapInter()) return false;
+  cappedTime = engine::Time::unscaledTime();
+  return ShowInterAds(placement);
+}
+
+void GameManager::LoadBannerAds() {
+  if (!IsNoAds()) AdsManager::Instance().ShowBanner(AdsManager::BANNER);
+}
+
+void GameManager::ToggleMusic(bool on) {
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetMusicSetting(on);
+}
+
+void GameManager::ToggleSound(bool on) {
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetSoundSetting(on);
+}
+
+}  // namespace hh

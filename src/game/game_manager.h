@@ -1,0 +1,93 @@
+#pragma once
+// The top-level object of the main scene, where the engine's calls enter the game: it builds
+// the game-state machine and the player's records, loads level scenes in their order and drives
+// the game states while a level is loaded.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/types.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "game/data_level.h"
+#include "game/game_fsm.h"
+#include "game/level_manager.h"
+#include "game/loop_level_data.h"
+#include "progression/profile.h"
+#include "progression/stats.h"
+
+namespace engine {
+class Template;
+class GameObject;
+}  // namespace engine
+
+namespace hh {
+
+class UiController;
+
+class GameManager : public engine::Component {
+ public:
+  static GameManager* Instance() { return instance_.Get(); }
+
+  // Set in the main scene.
+  int coinInitial = 50;
+  int coinIncrease = 50;
+  float playerChanceToBeZombie = 0.4f;
+  LoopLevelData LoopData;
+  const engine::Template* fxWinPrefab = nullptr;
+  engine::Handle<engine::GameObject> objFxWin;
+
+  // Set by the code.
+  std::unique_ptr<GameFSM> GameStateController;
+  DataLevel dataLevel;
+  std::unique_ptr<Profile> profile;
+  static inline Stats stats;
+  bool IsLevelLoading = false;
+  int currentSceneHandler = 0;
+  double cappedTime = 0;  // unscaled seconds at the last end-of-level interstitial
+  engine::Event<LevelResult> OnLevelEnd;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+
+  void LoadLevel();
+  void OnLevelFinishedLoading(LevelManager& levelManager);
+  void StartCurrentLevel();
+  void EndCurrentLevel();
+  void IncreaseLevel();
+  void Revive();
+  void Pause();
+  void Resume();
+  void QuitLevel();
+  void OnKeyCollected();
+  void SpawnEffWin(const engine::Transform& player);
+
+  bool ShowInterAds(std::string_view placement);
+  bool ShowInterAdsEndGame(std::string_view placement);
+  bool IsCapInter() const;
+  void LoadBannerAds();
+  void ToggleMusic(bool on);
+  void ToggleSound(bool on);
+
+  LevelManager* CurrentLevelManager() const;
+  int CurrentLevel() const { return dataLevel.level; }
+  Profile& GetProfile() { return *profile; }
+  UiController* uiController() const;
+
+ private:
+  void OnDependenciesDownloaded(bool ok, const std::string& key);
+  void BuildGameStateMachine();
+  bool IsNoAds() const;
+
+  static inline engine::Handle<GameManager> instance_;
+  engine::Handle<LevelManager> currentLevelManager_;
+};
+
+}  // namespace hh

@@ -1,0 +1,78 @@
+#include "game/loop_level_data.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
+
+namespace hh {
+
+namespace {
+constexpr const char* kCurrentGroupKey = "CurrentGroupLevel";
+
+int TakeRandom(std::vector<int>& values) {
+  const int index = engine::Random::Range(0, static_cast<int>(values.size()));
+  const int value = values[static_cast<size_t>(index)];
+  values.erase(values.begin() + index);
+  return value;
+}
+}  // namespace
+
+int GroupLevel::GetExcludeLevel() {
+  if (!hasLoop || currentLoop.empty()) {
+    currentLoop = Levels;
+    hasLoop = true;
+  }
+  if (currentLoop.empty()) return 0;
+  return TakeRandom(currentLoop);
+}
+
+int LoopLevelData::GetCurrentGroup() { return engine::Prefs::GetInt(kCurrentGroupKey, 2); }
+
+void LoopLevelData::SetCurrentGroup(int group) { engine::Prefs::SetInt(kCurrentGroupKey, group); }
+
+int LoopLevelData::GetLevelIndex(int displayLevel) {
+  if (displayLevel >= 1 && displayLevel <= static_cast<int>(FixLevels.size())) {
+    return FixLevels[static_cast<size_t>(displayLevel - 1)];
+  }
+  const int group = GetGroupIndex(displayLevel);
+  if (group < 0 || group >= static_cast<int>(GroupLevels.size())) {
+    engine::Log::Problem("The level order has no group " + std::to_string(group) + " for display level " +
+                         std::to_string(displayLevel));
+    return FixLevels.empty() ? 1 : FixLevels.back();
+  }
+  return GroupLevels[static_cast<size_t>(group)].GetExcludeLevel();
+}
+
+int LoopLevelData::GetGroupIndex(int displayLevel) {
+  const int fixedCount = static_cast<int>(FixLevels.size());
+  if (displayLevel % 2 == fixedCount % 2) return GetCurrentGroup();
+  if (GroupLoop.empty()) {
+    for (int i = 0; i < static_cast<int>(GroupLevels.size()); ++i) GroupLoop.push_back(i);
+    std::erase(GroupLoop, GetCurrentGroup());
+  }
+  if (GroupLoop.empty()) return GetCurrentGroup();  // a single group: keep it
+  const int group = TakeRandom(GroupLoop);
+  SetCurrentGroup(group);
+  return group;
+}
+
+bool LoopLevelData::FromJson(const nlohmann::json& json, LoopLevelData& out) {
+  if (!json.is_object()) return false;
+  LoopLevelData data;
+  try {
+    data.FixLevels = json.at("FixLevels").get<std::vector<int>>();
+    for (const auto& group : json.at("GroupLevels")) {
+      GroupLevel g;
+      g.Levels = group.at("Levels").get<std::vector<int>>();
+      data.GroupLevels.push_back(std::move(g));
+    }
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+  out = std::move(data);
+  return true;
+}
+
+}  // namespace hh

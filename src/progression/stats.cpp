@@ -1,0 +1,80 @@
+#include "progression/stats.h"
+
+#include <stdexcept>
+
+#include "progression/player_data_manager.h"
+
+namespace hh {
+
+int& Stats::Counter(Type type) {
+  switch (type) {
+    case Type::Speed: return speed;
+    case Type::AtkSpeed: return atkSpeed;
+    case Type::HP: return hp;
+    case Type::Damage: return damage;
+    case Type::Armor: return armor;
+  }
+  throw std::out_of_range("type");
+}
+
+void Stats::Upgrade(Type type) {
+  Counter(type) += 1;
+  Save();
+}
+
+int Stats::GetStat(Type type) const { return const_cast<Stats*>(this)->Counter(type); }
+
+float Stats::GetValue(Type type) const {
+  const float counter = static_cast<float>(GetStat(type));
+  switch (type) {
+    case Type::Speed: return counter * SpeedIncreasePerLevel;
+    case Type::AtkSpeed: return counter * AtkSpeedIncreasePerLevel;
+    case Type::HP: return counter * HPIncreasePerLevel;
+    case Type::Damage: return counter * DamageIncreasePerLevel;
+    case Type::Armor: return counter * armorIncreasePerLevel;
+  }
+  throw std::out_of_range("type");
+}
+
+void Stats::Save() const {
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetStats(*this);
+}
+
+nlohmann::ordered_json Stats::ToJson() const {
+  nlohmann::ordered_json j;
+  j["speed"] = speed;
+  j["atkSpeed"] = atkSpeed;
+  j["damage"] = damage;
+  j["hp"] = hp;
+  j["armor"] = armor;
+  return j;
+}
+
+bool Stats::FromJson(const nlohmann::json& json, Stats& out) {
+  if (!json.is_object()) return false;
+  Stats record;
+  try {
+    record.speed = json.value("speed", 0);
+    record.atkSpeed = json.value("atkSpeed", 0);
+    record.damage = json.value("damage", 0);
+    record.hp = json.value("hp", 0);
+    record.armor = json.value("armor", 0);
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+  out = record;
+  return true;
+}
+
+const char* StatsTypeName(Stats::Type type) {
+  switch (type) {
+    case Stats::Type::Speed: return "Speed";
+    case Stats::Type::AtkSpeed: return "AtkSpeed";
+    case Stats::Type::HP: return "HP";
+    case Stats::Type::Damage: return "Damage";
+    case Stats::Type::Armor: return "Armor";
+  }
+  return "Unknown";
+}
+
+}  // namespace hh

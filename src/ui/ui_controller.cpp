@@ -1,0 +1,29 @@
+#include "ui/ui_controller.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/game_object.h"
+
+namespace hh {
+
+namespace {
+engine::ComponentReaderRegistration reader("UiController", [](engine::GameObject& object, const engine::Json&,
+                                                              engine::LoadContext&) {
+  object.AddComponent<UiController>();
+});
+}  // namespace
+
+void UiController::Awake() { instance_ = this; }
+
+void UiController::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void UiController::Init() { initialised_ = true; }
+
+void UiController::OpenLoading(bool open) { loadingOpen_ = open; }
+
+void UiController::ShowInGameCanvas(bool show) { inGameCanvasShown_ = show; }
+
+void UiController::HideLevelInfoDisplay() { levelInfoShown_ = false; }
+
+}  // namespace hh

@@ -1,0 +1,104 @@
+// The SDL_mixer device. Clips become stereo chunks once, on first play; a voice id carries the
+// channel and that channel's play count, so stopping a voice that has already ended never
+// silences whatever plays on the reused channel now.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int CHANNELS = 32;
+constexpr int GENERATION_SHIFT = 8;
+
+class MixerAudioBackend final : public AudioBackend {
+ public:
+  MixerAudioBackend() : generations_(CHANNELS, 0) { Mix_AllocateChannels(CHANNELS); }
+  ~MixerAudioBackend() override {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  int StartVoice(const AudioClipRef& clip, bool loop) override {
+    Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
+    if (!chunk) return -1;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= CHANNELS) return -1;  // every channel busy: this sound is dropped
+    Mix_SetPosition(channel, 0, 0);
+    const int generation = ++generations_[static_cast<size_t>(channel)] & 0x7FFFFF;
+    return generation << GENERATION_SHIFT | channel;
+  }
+
+  void StopVoice(int voice) override {
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+  }
+
+  void MixVoice(int voice, float volume, float angle, float distance) override {
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    const int degrees = (static_cast<int>(angle) % 360 + 360) % 360;
+    Mix_SetPosition(channel, static_cast<Sint16>(degrees), static_cast<Uint8>(distance * 200));
+  }
+
+  const char* name() const override { return "SDL_mixer"; }
+
+ private:
+  struct Chunk {
+    std::weak_ptr<const AudioClip> clip;  // tells a clip apart from a later one at its address
+    std::vector<int16_t> stereo;          // the chunk points into this; it lives as long
+    Mix_Chunk* chunk = nullptr;
+  };
+
+  int ChannelOf(int voice) const {
+    const int channel = voice & ((1 << GENERATION_SHIFT) - 1);
+    if (voice < 0 || channel >= CHANNELS) return -1;
+    const int generation = voice >> GENERATION_SHIFT;
+    return (generations_[static_cast<size_t>(channel)] & 0x7FFFFF) == generation ? channel : -1;
+  }
+
+  Mix_Chunk* ChunkFor(const AudioClipRef& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
+    if (clip->samples.empty() || clip->sampleRate != AudioClip::SAMPLE_RATE) return nullptr;
+    Chunk& c = chunks_[clip.get()];
+    if (c.chunk) {
+      for (int channel = 0; channel < CHANNELS; ++channel) {
+        if (Mix_GetChunk(channel) == c.chunk) Mix_HaltChannel(channel);
+      }
+      Mix_FreeChunk(c.chunk);
+    }
+    c.clip = clip;
+    c.stereo.assign(clip->samples.size() * 2, 0);
+    for (size_t i = 0; i < clip->samples.size(); ++i) c.stereo[2 * i] = c.stereo[2 * i + 1] = clip->samples[i];
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.stereo.data()), static_cast<Uint32>(c.stereo.size() * 2));
+    return c.chunk;
+  }
+
+  std::map<const AudioClip*, Chunk> chunks_;
+  std::vector<int> generations_;
+};
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateMixerAudioBackend(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio device: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(AudioClip::SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("cannot open the audio device: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<MixerAudioBackend>();
+}
+
+}  // namespace engine

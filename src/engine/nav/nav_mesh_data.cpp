@@ -1,0 +1,253 @@
+#include "engine/nav/nav_mesh_data.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "engine/nav/nav_detour.h"
+
+namespace engine {
+
+namespace {
+
+using namespace nav_detail;
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+// A sample first looks this far; it widens (by four each time) only while nothing that near
+// was found, so the common case of a point just off the mesh stays a small search.
+constexpr float FIRST_SAMPLE_EXTENT = 1.0f;
+constexpr int MAX_CARVING_PASSES = 1024;
+
+void Miss(NavMeshHit& hit) {
+  hit.position = Vector3(INF);
+  hit.normal = Vector3(0);
+  hit.distance = INF;
+  hit.hit = false;
+}
+
+// Keeps the polygon point nearest to a position, by true distance.
+class NearestPointQuery final : public dtPolyQuery {
+ public:
+  NearestPointQuery(const dtNavMeshQuery& query, const Vector3& center) : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      Vector3 closest;
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], Ptr(center_), Ptr(closest), nullptr))) continue;
+      const float d2 = SqrMagnitude(closest - center_);
+      if (d2 < bestDistanceSq) {
+        bestDistanceSq = d2;
+        bestRef = refs[i];
+        bestPoint = closest;
+      }
+    }
+  }
+
+  dtPolyRef bestRef = 0;
+  float bestDistanceSq = FLT_MAX;
+  Vector3 bestPoint{0};
+
+ private:
+  const dtNavMeshQuery& query_;
+  Vector3 center_;
+};
+
+Vector3 PolygonNormal(const dtNavMesh& mesh, dtPolyRef ref) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return kUp;
+  // Newell's method: robust for any convex polygon, whatever its first vertices.
+  Vector3 n(0);
+  for (int i = 0; i < poly->vertCount; ++i) {
+    const Vector3 a = ToVector(&tile->verts[poly->verts[i] * 3]);
+    const Vector3 b = ToVector(&tile->verts[poly->verts[(i + 1) % poly->vertCount] * 3]);
+    n += Vector3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  n = Normalized(n);
+  return n.y < 0 ? -n : n;
+}
+
+}  // namespace
+
+NavMeshData::NavMeshData(std::unique_ptr<Detour> detour) : detour_(std::move(detour)) {}
+NavMeshData::~NavMeshData() = default;
+
+const NavMeshBuildSettings& NavMeshData::settings() const { return detour_->settings; }
+dtNavMesh* NavMeshData::detourMesh() const { return detour_->mesh.get(); }
+dtNavMeshQuery* NavMeshData::detourQuery() const { return detour_->query.get(); }
+
+const dtQueryFilter& NavMeshData::Filter(int areaMask) const {
+  detour_->filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+  return detour_->filter;
+}
+
+int NavMeshData::PolygonCount() const {
+  const dtNavMesh* mesh = detour_->mesh.get();
+  if (!mesh) return 0;
+  int count = 0;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header) count += tile->header->polyCount;
+  }
+  return count;
+}
+
+bool NavMeshData::IsEmpty() const { return PolygonCount() == 0; }
+
+Vector3 NavMeshData::PlacementExtents() const {
+  const NavMeshBuildSettings& s = detour_->settings;
+  const float across = std::max(2.0f * s.agentRadius, 4.0f * s.cellSize);
+  return Vector3(across, std::max(s.agentHeight * 0.5f, s.maxClimb + s.cellHeight), across);
+}
+
+NavPolyRef NavMeshData::FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask,
+                                           Vector3& onMesh) {
+  if (!detour_->query || !IsFinite(position)) return 0;
+  dtPolyRef ref = 0;
+  detour_->query->findNearestPoly(Ptr(position), Ptr(halfExtents), &Filter(areaMask), &ref, Ptr(onMesh));
+  if (!ref) return 0;
+  // Detour clamps the search box into each tile's bounds, so a polygon far above or below the box
+  // can come back; only a point inside the box counts.
+  const Vector3 offset = glm::abs(onMesh - position);
+  if (offset.x > halfExtents.x || offset.y > halfExtents.y || offset.z > halfExtents.z) return 0;
+  return ref;
+}
+
+bool NavMeshData::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+  Miss(hit);
+  dtNavMeshQuery* query = detour_->query.get();
+  if (!query || !IsFinite(source) || !(maxDistance >= 0)) return false;
+  const dtQueryFilter& filter = Filter(areaMask);
+  float extent = std::min(maxDistance, FIRST_SAMPLE_EXTENT);
+  for (;;) {
+    NearestPointQuery nearest(*query, source);
+    const Vector3 box(extent);
+    query->queryPolygons(Ptr(source), Ptr(box), &filter, &nearest);
+    // The box holds the whole sphere of radius `extent`: a hit inside that sphere is the nearest.
+    if (nearest.bestRef && nearest.bestDistanceSq <= extent * extent) {
+      hit.position = nearest.bestPoint;
+      hit.normal = PolygonNormal(*detour_->mesh, nearest.bestRef);
+      hit.distance = std::sqrt(nearest.bestDistanceSq);
+      hit.hit = true;
+      return true;
+    }
+    if (extent >= maxDistance) return false;
+    extent = std::min(extent * 4.0f, maxDistance);
+  }
+}
+
+bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
+  // Off the mesh, a ray is blocked where it starts.
+  hit.position = from;
+  hit.normal = Vector3(0);
+  hit.distance = 0;
+  hit.hit = true;
+  dtNavMeshQuery* query = detour_->query.get();
+  if (!query || !IsFinite(to)) return true;
+  Vector3 start;
+  const dtPolyRef startRef = FindNearestPolygon(from, PlacementExtents(), areaMask, start);
+  if (!startRef) return true;
+
+  dtRaycastHit ray{};
+  ray.path = detour_->pathPolys.data();
+  ray.maxPath = MAX_PATH_POLYS;
+  const dtQueryFilter& filter = Filter(areaMask);
+  if (dtStatusFailed(query->raycast(startRef, Ptr(start), Ptr(to), &filter, 0, &ray))) return true;
+  if (ray.t == FLT_MAX) {
+    hit.position = Vector3(to.x, start.y, to.z);
+    if (ray.pathCount > 0) query->closestPointOnPoly(ray.path[ray.pathCount - 1], Ptr(to), Ptr(hit.position), nullptr);
+    hit.distance = Distance(start, hit.position);
+    hit.hit = false;
+    return false;
+  }
+  Vector3 stop = start + (to - start) * ray.t;
+  if (ray.pathCount > 0) query->closestPointOnPoly(ray.path[ray.pathCount - 1], Ptr(stop), Ptr(stop), nullptr);
+  hit.position = stop;
+  hit.normal = ToVector(ray.hitNormal);
+  hit.distance = Distance(start, stop);
+  return true;
+}
+
+bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+  path.ClearCorners();
+  path.status = NavMeshPathStatus::PathInvalid;
+  dtNavMeshQuery* query = detour_->query.get();
+  if (!query) return false;
+  Vector3 start, end;
+  const Vector3 extents = PlacementExtents();
+  const dtPolyRef startRef = FindNearestPolygon(from, extents, areaMask, start);
+  const dtPolyRef endRef = FindNearestPolygon(to, extents, areaMask, end);
+  if (!startRef || !endRef) return false;
+
+  dtPolyRef* polys = detour_->pathPolys.data();
+  int polyCount = 0;
+  const dtQueryFilter& filter = Filter(areaMask);
+  const dtStatus status = query->findPath(startRef, endRef, Ptr(start), Ptr(end), &filter, polys, &polyCount, MAX_PATH_POLYS);
+  if (dtStatusFailed(status) || polyCount == 0) return false;
+  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
+  if (partial) query->closestPointOnPoly(polys[polyCount - 1], Ptr(end), Ptr(end), nullptr);
+
+  float* corners = detour_->straightPath.data();
+  int cornerCount = 0;
+  query->findStraightPath(Ptr(start), Ptr(end), polys, polyCount, corners, nullptr, nullptr, &cornerCount,
+                          MAX_PATH_POLYS);
+  path.corners.reserve(static_cast<size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&corners[i * 3]));
+  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+NavObstacleRef NavMeshData::AddCylinderObstacle(const Vector3& base, float radius, float height) {
+  dtTileCache* cache = detour_->tileCache.get();
+  if (!cache || !IsFinite(base) || !(radius > 0) || !(height > 0)) return 0;
+  dtObstacleRef ref = 0;
+  dtStatus status = cache->addObstacle(Ptr(base), radius, height, &ref);
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {  // too many changes at once: apply those first
+    UpdateCarving();
+    status = cache->addObstacle(Ptr(base), radius, height, &ref);
+  }
+  if (dtStatusFailed(status)) return 0;
+  detour_->carvingPending = true;
+  return ref;
+}
+
+NavObstacleRef NavMeshData::AddBoxObstacle(const Vector3& center, const Vector3& halfExtents, float yawDegrees) {
+  dtTileCache* cache = detour_->tileCache.get();
+  if (!cache || !IsFinite(center) || !IsFinite(halfExtents) || !std::isfinite(yawDegrees)) return 0;
+  dtObstacleRef ref = 0;
+  const float yaw = yawDegrees * kDeg2Rad;
+  dtStatus status = cache->addBoxObstacle(Ptr(center), Ptr(halfExtents), yaw, &ref);
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    UpdateCarving();
+    status = cache->addBoxObstacle(Ptr(center), Ptr(halfExtents), yaw, &ref);
+  }
+  if (dtStatusFailed(status)) return 0;
+  detour_->carvingPending = true;
+  return ref;
+}
+
+void NavMeshData::RemoveObstacle(NavObstacleRef obstacle) {
+  dtTileCache* cache = detour_->tileCache.get();
+  if (!cache || !obstacle || !cache->getObstacleByRef(obstacle)) return;
+  dtStatus status = cache->removeObstacle(obstacle);
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    UpdateCarving();
+    status = cache->removeObstacle(obstacle);
+  }
+  if (dtStatusSucceed(status)) detour_->carvingPending = true;
+}
+
+bool NavMeshData::UpdateCarving() {
+  if (!detour_->carvingPending) return false;
+  detour_->carvingPending = false;
+  // One call rebuilds one tile; run them all now so that queries and agents of this frame
+  // already see the new holes.
+  bool upToDate = false;
+  for (int pass = 0; pass < MAX_CARVING_PASSES && !upToDate; ++pass) {
+    if (dtStatusFailed(detour_->tileCache->update(0, detour_->mesh.get(), &upToDate))) break;
+  }
+  return true;
+}
+
+}  // namespace engine

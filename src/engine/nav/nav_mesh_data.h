@@ -1,0 +1,67 @@
+#pragma once
+// One baked navigation mesh with its queries and its carving obstacles. The Detour objects
+// behind it stay inside the navigation layer (game code never sees them).
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/math.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_types.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+using NavPolyRef = uint32_t;      // a polygon; carries a salt, so a stale one fails to resolve
+using NavObstacleRef = uint32_t;  // a carving obstacle; 0 is none, salted like polygons
+
+class NavMeshData {
+ public:
+  ~NavMeshData();
+  NavMeshData(const NavMeshData&) = delete;
+  NavMeshData& operator=(const NavMeshData&) = delete;
+
+  const NavMeshBuildSettings& settings() const;
+  bool IsEmpty() const;
+  int PolygonCount() const;
+
+  // The nearest point of the mesh to `source` no farther than `maxDistance` (a sphere, not a box).
+  bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
+  // Walks a ray along the mesh surface from the mesh point under `from` towards `to`; true when a
+  // mesh edge stops it, with the stop point in `hit`.
+  bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask);
+  // Corners of the shortest path; false when there is none (PathInvalid).
+  bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
+
+  // The polygon under (or next to) `position` within the agent placement box; 0 when none, with
+  // `onMesh` set to the point on it.
+  NavPolyRef FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask, Vector3& onMesh);
+  // Half extents of the box in which an agent's position is looked up on the mesh.
+  Vector3 PlacementExtents() const;
+
+  // Carving: an upright cylinder standing on `base`, or a box turned about the vertical axis.
+  // The mesh changes at the next UpdateCarving. Returns 0 when the obstacle table is full.
+  NavObstacleRef AddCylinderObstacle(const Vector3& base, float radius, float height);
+  NavObstacleRef AddBoxObstacle(const Vector3& center, const Vector3& halfExtents, float yawDegrees);
+  void RemoveObstacle(NavObstacleRef obstacle);
+  // Rebuilds the tiles that obstacle changes touched; true when any tile changed.
+  bool UpdateCarving();
+
+  // For the crowd and the agents of this mesh.
+  dtNavMesh* detourMesh() const;
+  dtNavMeshQuery* detourQuery() const;
+  const dtQueryFilter& Filter(int areaMask) const;
+
+  struct Detour;
+
+ private:
+  friend class NavMeshBuilder;
+  explicit NavMeshData(std::unique_ptr<Detour> detour);
+
+  std::unique_ptr<Detour> detour_;
+};
+
+}  // namespace engine

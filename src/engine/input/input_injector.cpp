@@ -20,7 +20,7 @@ int SdlMouseButton(int button) {
 }
 }  // namespace
 
-InputInjector::InputInjector(Engine& engine) : engine_(&engine) { InstallInput(engine); }
+InputInjector::InputInjector(Engine& engine) : engine_(&engine), mouse_(InstallInput(engine).mousePosition()) {}
 
 InputSystem& InputInjector::input() const { return InstallInput(*engine_); }
 
@@ -39,31 +39,29 @@ void InputInjector::TapKey(Key key) {
 }
 
 void InputInjector::MouseMoveTo(Vector2 position) {
-  const Vector2 w = ToWindow(position);
-  const Vector2 from = ToWindow(input().mousePosition());
-  Push(InputEvent::MouseMotion(w.x, w.y, w.x - from.x, w.y - from.y));
+  const Vector2 from = ToWindow(mouse_);
+  mouse_ = position;
+  const Vector2 to = ToWindow(mouse_);
+  Push(InputEvent::MouseMotion(to.x, to.y, to.x - from.x, to.y - from.y));
 }
 
 void InputInjector::MouseMoveBy(Vector2 motion) {
-  const Vector2 w = ToWindow(input().mousePosition());
-  Push(InputEvent::MouseMotion(w.x, w.y, motion.x, -motion.y));
+  const Vector2 at = ToWindow(mouse_);  // a captured mouse stays where it is
+  Push(InputEvent::MouseMotion(at.x, at.y, motion.x, -motion.y));
 }
 
-void InputInjector::MouseDown(int button) {
-  const Vector2 w = ToWindow(input().mousePosition());
-  Push(InputEvent::MouseButton(true, SdlMouseButton(button), w.x, w.y));
+void InputInjector::MouseButton(int button, bool down) {
+  const Vector2 at = ToWindow(mouse_);
+  Push(InputEvent::MouseButton(down, SdlMouseButton(button), at.x, at.y));
 }
 
-void InputInjector::MouseUp(int button) {
-  const Vector2 w = ToWindow(input().mousePosition());
-  Push(InputEvent::MouseButton(false, SdlMouseButton(button), w.x, w.y));
-}
+void InputInjector::MouseDown(int button) { MouseButton(button, true); }
+void InputInjector::MouseUp(int button) { MouseButton(button, false); }
 
 void InputInjector::Click(Vector2 position, int button) {
-  const Vector2 w = ToWindow(position);
-  Push(InputEvent::MouseMotion(w.x, w.y, 0, 0));
-  Push(InputEvent::MouseButton(true, SdlMouseButton(button), w.x, w.y));
-  Push(InputEvent::MouseButton(false, SdlMouseButton(button), w.x, w.y));
+  MouseMoveTo(position);
+  MouseButton(button, true);
+  MouseButton(button, false);
 }
 
 void InputInjector::Wheel(float steps) { Push(InputEvent::MouseWheel(0, steps)); }

@@ -61,9 +61,11 @@ class InputInjector {
   InputSystem& input() const;
   Vector2 ToWindow(Vector2 screen) const;
   void FingerEvent(InputEventType type, int finger, Vector2 position);
+  void MouseButton(int button, bool down);
   void EnsurePad();
 
   Engine* engine_;
+  Vector2 mouse_;  // where the queued events leave the mouse
   bool padAdded_ = false;
 };
 

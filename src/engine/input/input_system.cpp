@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 
 namespace engine {
 
@@ -29,7 +30,8 @@ InputSystem::InputSystem(Engine& engine) : engine_(&engine) {}
 InputSystem& InstallInput(Engine& engine) {
   if (InputSystem* existing = engine.GetSystem<InputSystem>()) return *existing;
   InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>(engine));
-  input.controls().settings().Load();
+  // Without a store yet the defaults serve; whoever opens the store later reloads the settings.
+  if (Prefs::IsOpen()) input.controls().settings().Load();
   return input;
 }
 

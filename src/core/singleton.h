@@ -51,11 +51,12 @@ class Singleton : public engine::Component {
   bool isDestroy = false;  // this copy found another live one and is going away
 
  private:
-  static constexpr const SingletonAttribute* Attribute() {
+  // A class without an attribute behaves as one with an empty Name that is not kept.
+  static constexpr SingletonAttribute Attribute() {
     if constexpr (requires { T::singletonAttribute; }) {
-      return &T::singletonAttribute;
+      return T::singletonAttribute;
     } else {
-      return nullptr;
+      return {};
     }
   }
   static T* AdoptLiveInstance(engine::Engine& engine);
@@ -97,22 +98,21 @@ T* Singleton<T>::AdoptLiveInstance(engine::Engine& engine) {
     // A copy on the chosen one's own object would take the chosen one with it.
     if (other && &other->gameObject() != &chosen->gameObject()) engine.DestroyImmediate(other->gameObject());
   }
-  constexpr const SingletonAttribute* attribute = Attribute();
-  if (attribute && attribute->IsDontDestroy) engine.DontDestroyOnLoad(chosen->gameObject());
+  if constexpr (Attribute().IsDontDestroy) engine.DontDestroyOnLoad(chosen->gameObject());
   instance_ = chosen;
   return chosen.Get();
 }
 
 template <class T>
 T* Singleton<T>::BuildFromTemplate(engine::Engine& engine) {
-  constexpr const SingletonAttribute* attribute = Attribute();
-  if (!attribute || attribute->Name.empty()) return nullptr;
-  const engine::Template* source = engine.templates().Find(attribute->Name);
+  constexpr SingletonAttribute attribute = Attribute();
+  if (attribute.Name.empty()) return nullptr;
+  const engine::Template* source = engine.templates().Find(attribute.Name);
   if (!source) return nullptr;
   engine::GameObject& clone = engine.Instantiate(*source);
   clone.name = ShortTypeName(typeid(T));
   T* built = clone.GetComponent<T>();
-  if (!built) engine::Log::Warning("Template " + std::string(attribute->Name) + " has no " + clone.name);
+  if (!built) engine::Log::Warning("Template " + std::string(attribute.Name) + " has no " + clone.name);
   instance_ = built;
   return built;
 }

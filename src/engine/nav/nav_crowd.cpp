@@ -10,15 +10,19 @@ namespace {
 // Path following without avoidance: agents pass through each other as the game wants, so they
 // look for no neighbours (a zero query range) and steer only along their corridors.
 constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
-// Detour divides by the radius when slowing down at the goal, so it never reaches zero.
-constexpr float MIN_RADIUS = 0.05f;
-constexpr float MIN_HEIGHT = 0.1f;
+// With avoidance off, Detour uses an agent's radius only to slow it down within two radii of the
+// goal, linearly, which makes the last metre a long crawl. Our agents brake by their own
+// acceleration instead (NavMeshAgent), so the crowd sees them all this small.
+constexpr float STEERING_RADIUS = 0.05f;
+constexpr float STEERING_HEIGHT = 2.0f;
+// How far ahead an agent looks for a straighter way along its corridor.
+constexpr float PATH_OPTIMIZATION_RANGE = 15.0f;
 }  // namespace
 
 NavCrowd::NavCrowd(NavMeshData& mesh) : generations_(MAX_AGENTS, 1) {
   if (!mesh.detourMesh()) return;
   crowd_.reset(dtAllocCrowd());
-  if (crowd_ && !crowd_->init(MAX_AGENTS, std::max(mesh.settings().agentRadius, MIN_RADIUS), mesh.detourMesh())) {
+  if (crowd_ && !crowd_->init(MAX_AGENTS, std::max(mesh.settings().agentRadius, STEERING_RADIUS), mesh.detourMesh())) {
     crowd_.reset();
   }
 }
@@ -27,12 +31,12 @@ NavCrowd::~NavCrowd() = default;
 
 dtCrowdAgentParams NavCrowd::ParamsFor(const NavCrowdAgentSettings& s) {
   dtCrowdAgentParams p{};
-  p.radius = std::max(s.radius, MIN_RADIUS);
-  p.height = std::max(s.height, MIN_HEIGHT);
+  p.radius = STEERING_RADIUS;
+  p.height = STEERING_HEIGHT;
   p.maxAcceleration = std::max(s.acceleration, 0.0f);
   p.maxSpeed = std::max(s.maxSpeed, 0.0f);
   p.collisionQueryRange = 0;
-  p.pathOptimizationRange = p.radius * 30.0f;
+  p.pathOptimizationRange = PATH_OPTIMIZATION_RANGE;
   p.separationWeight = 0;
   p.updateFlags = UPDATE_FLAGS;
   p.obstacleAvoidanceType = 0;
@@ -68,8 +72,19 @@ void NavCrowd::Apply(NavCrowdAgentId id, const NavCrowdAgentSettings& settings) 
   crowd_->updateAgentParameters(id.index, &params);
 }
 
-bool NavCrowd::RequestMoveTarget(NavCrowdAgentId id, uint32_t polygon, const Vector3& target) {
-  return Get(id) && crowd_->requestMoveTarget(id.index, polygon, nav_detail::Ptr(target));
+bool NavCrowd::SetPath(NavCrowdAgentId id, uint32_t targetPolygon, const NavCorridor& corridor, NavMeshData& mesh) {
+  dtCrowdAgent* agent = Get(id);
+  if (!agent || !crowd_->requestMoveTarget(id.index, targetPolygon, nav_detail::Ptr(corridor.end))) return false;
+  agent->corridor.setCorridor(nav_detail::Ptr(corridor.end), corridor.polygons, corridor.count);
+  agent->boundary.reset();
+  agent->partial = corridor.partial;
+  agent->targetState = DT_CROWDAGENT_TARGET_VALID;
+  agent->targetReplanTime = 0;
+  // The corners the crowd steers by, so the new path reads right before the next step.
+  agent->ncorners = agent->corridor.findCorners(agent->cornerVerts, agent->cornerFlags, agent->cornerPolys,
+                                                DT_CROWDAGENT_MAX_CORNERS, mesh.detourQuery(),
+                                                &mesh.Filter(NAV_ALL_AREAS));
+  return true;
 }
 
 void NavCrowd::ResetMoveTarget(NavCrowdAgentId id) {

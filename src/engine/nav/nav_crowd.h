@@ -11,26 +11,12 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/nav/nav_ids.h"
 
 namespace engine {
 
 class NavMeshData;
-
-struct NavCrowdAgentId {
-  int index = -1;
-  uint32_t generation = 0;
-
-  bool IsNull() const { return index < 0; }
-  friend bool operator==(NavCrowdAgentId, NavCrowdAgentId) = default;
-};
-
-// What a crowd agent moves with; obstacle avoidance and separation stay off.
-struct NavCrowdAgentSettings {
-  float radius = 0.5f;
-  float height = 2.0f;
-  float maxSpeed = 3.5f;
-  float acceleration = 8.0f;
-};
+struct NavCorridor;
 
 class NavCrowd {
  public:
@@ -47,7 +33,9 @@ class NavCrowd {
   void Remove(NavCrowdAgentId id);
   dtCrowdAgent* Get(NavCrowdAgentId id) const;
   void Apply(NavCrowdAgentId id, const NavCrowdAgentSettings& settings);
-  bool RequestMoveTarget(NavCrowdAgentId id, uint32_t polygon, const Vector3& target);
+  // Gives the agent a corridor planned in full (so it starts on the shortest path at once,
+  // rather than on the crowd's quick partial plan); the crowd replans only if the mesh changes.
+  bool SetPath(NavCrowdAgentId id, uint32_t targetPolygon, const NavCorridor& corridor, NavMeshData& mesh);
   void ResetMoveTarget(NavCrowdAgentId id);
   void Update(float deltaTime);
 

@@ -80,6 +80,7 @@ struct NavMeshData::Detour {
   std::unique_ptr<dtTileCache, nav_detail::FreeTileCache> tileCache;
   std::unique_ptr<dtNavMeshQuery, nav_detail::FreeQuery> query;
   dtQueryFilter filter;
+  Vector3 boundsMin{0}, boundsMax{0};  // around every polygon the mesh can have
   bool carvingPending = false;
   // Scratch space of the path queries, sized once.
   std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(nav_detail::MAX_PATH_POLYS);

@@ -48,6 +48,11 @@ int Log2(int pow2) {
   return bits;
 }
 
+// Heights are rounded up to whole cells above the heightfield's floor. With the floor on the
+// cell grid (plus a hair, against rounding), surfaces at round heights (a floor at 0, a storey
+// at 3) land exactly on the mesh instead of up to a cell above it.
+float GridFloor(float y, float cellHeight) { return (std::floor(y / cellHeight) - 1) * cellHeight + 0.01f * cellHeight; }
+
 int BorderCells(const NavMeshBuildSettings& s) { return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3; }
 
 // The bake of one level: the geometry prepared once, then rasterised tile by tile.
@@ -144,7 +149,7 @@ void Bake::RasterizeTile(int tx, int tz, std::vector<TileLayer>& out) {
   const float tileWorld = static_cast<float>(c.tileSize) * c.cs;
   const float borderWorld = static_cast<float>(c.borderSize) * c.cs;
   c.bmin[0] = min_.x + static_cast<float>(tx) * tileWorld - borderWorld;
-  c.bmin[1] = min_.y - c.ch;
+  c.bmin[1] = GridFloor(min_.y, c.ch);
   c.bmin[2] = min_.z + static_cast<float>(tz) * tileWorld - borderWorld;
   c.bmax[0] = min_.x + static_cast<float>(tx + 1) * tileWorld + borderWorld;
   c.bmax[1] = max_.y + c.ch;
@@ -205,6 +210,8 @@ std::unique_ptr<NavMeshData::Detour> Bake::Assemble(std::vector<TileLayer>& laye
   auto detour = std::make_unique<NavMeshData::Detour>();
   detour->settings = settings_;
   if (layers.empty()) return detour;
+  detour->boundsMin = min_ - Vector3(config_.cs, config_.ch, config_.cs);
+  detour->boundsMax = max_ + Vector3(config_.cs, config_.ch, config_.cs);
 
   const int tileCount = NextPow2(static_cast<int>(layers.size()));
   const int tileBits = Log2(tileCount);

@@ -68,6 +68,18 @@ Vector3 PolygonNormal(const dtNavMesh& mesh, dtPolyRef ref) {
   return n.y < 0 ? -n : n;
 }
 
+// The part of the box (center, half extents) that overlaps the mesh bounds; false when none does.
+// Detour walks every tile column the box covers, so a box far larger than the level would make
+// a query crawl (and a far one overflow the tile coordinates).
+bool ClipToBounds(const NavMeshData::Detour& d, Vector3& center, Vector3& half) {
+  const Vector3 lo = glm::max(center - half, d.boundsMin);
+  const Vector3 hi = glm::min(center + half, d.boundsMax);
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+  center = (lo + hi) * 0.5f;
+  half = (hi - lo) * 0.5f;
+  return true;
+}
+
 }  // namespace
 
 NavMeshData::NavMeshData(std::unique_ptr<Detour> detour) : detour_(std::move(detour)) {}
@@ -103,38 +115,57 @@ Vector3 NavMeshData::PlacementExtents() const {
 
 NavPolyRef NavMeshData::FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask,
                                            Vector3& onMesh) {
-  if (!detour_->query || !IsFinite(position)) return 0;
-  dtPolyRef ref = 0;
-  detour_->query->findNearestPoly(Ptr(position), Ptr(halfExtents), &Filter(areaMask), &ref, Ptr(onMesh));
-  if (!ref) return 0;
+  Vector3 center = position, half = halfExtents;
+  if (!detour_->query || !IsFinite(position) || !ClipToBounds(*detour_, center, half)) return 0;
+  NearestPointQuery nearest(*detour_->query, position);
+  detour_->query->queryPolygons(Ptr(center), Ptr(half), &Filter(areaMask), &nearest);
+  if (!nearest.bestRef) return 0;
   // Detour clamps the search box into each tile's bounds, so a polygon far above or below the box
   // can come back; only a point inside the box counts.
-  const Vector3 offset = glm::abs(onMesh - position);
+  const Vector3 offset = glm::abs(nearest.bestPoint - position);
   if (offset.x > halfExtents.x || offset.y > halfExtents.y || offset.z > halfExtents.z) return 0;
-  return ref;
+  onMesh = nearest.bestPoint;
+  return nearest.bestRef;
 }
 
 bool NavMeshData::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+  return SampleNearest(source, maxDistance, areaMask, hit) != 0;
+}
+
+NavPolyRef NavMeshData::SampleNearest(const Vector3& source, float maxDistance, int areaMask, NavMeshHit& hit) {
   Miss(hit);
   dtNavMeshQuery* query = detour_->query.get();
-  if (!query || !IsFinite(source) || !(maxDistance >= 0)) return false;
+  if (!query || !IsFinite(source) || !(maxDistance >= 0)) return 0;
   const dtQueryFilter& filter = Filter(areaMask);
   float extent = std::min(maxDistance, FIRST_SAMPLE_EXTENT);
   for (;;) {
     NearestPointQuery nearest(*query, source);
-    const Vector3 box(extent);
-    query->queryPolygons(Ptr(source), Ptr(box), &filter, &nearest);
+    Vector3 center = source, box(extent);
+    if (ClipToBounds(*detour_, center, box)) query->queryPolygons(Ptr(center), Ptr(box), &filter, &nearest);
     // The box holds the whole sphere of radius `extent`: a hit inside that sphere is the nearest.
     if (nearest.bestRef && nearest.bestDistanceSq <= extent * extent) {
       hit.position = nearest.bestPoint;
       hit.normal = PolygonNormal(*detour_->mesh, nearest.bestRef);
       hit.distance = std::sqrt(nearest.bestDistanceSq);
       hit.hit = true;
-      return true;
+      return nearest.bestRef;
     }
-    if (extent >= maxDistance) return false;
+    if (extent >= maxDistance) return 0;
     extent = std::min(extent * 4.0f, maxDistance);
   }
+}
+
+float NavMeshData::PathLength(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count) {
+  float* corners = detour_->straightPath.data();
+  int cornerCount = 0;
+  if (!detour_->query || count <= 0 ||
+      dtStatusFailed(detour_->query->findStraightPath(Ptr(start), Ptr(end), polygons, count, corners, nullptr, nullptr,
+                                                      &cornerCount, MAX_PATH_POLYS))) {
+    return Distance(start, end);
+  }
+  float length = 0;
+  for (int i = 1; i < cornerCount; ++i) length += Distance(ToVector(&corners[(i - 1) * 3]), ToVector(&corners[i * 3]));
+  return length;
 }
 
 bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {
@@ -169,32 +200,40 @@ bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hi
   return true;
 }
 
+bool NavMeshData::FindCorridor(NavPolyRef startRef, const Vector3& start, NavPolyRef endRef, const Vector3& end,
+                               int areaMask, NavCorridor& corridor) {
+  corridor = {};
+  dtNavMeshQuery* query = detour_->query.get();
+  if (!query || !startRef || !endRef) return false;
+  dtPolyRef* polys = detour_->pathPolys.data();
+  int count = 0;
+  const dtStatus status = query->findPath(startRef, endRef, Ptr(start), Ptr(end), &Filter(areaMask), polys, &count, MAX_PATH_POLYS);
+  if (dtStatusFailed(status) || count == 0) return false;
+  corridor.polygons = polys;
+  corridor.count = count;
+  corridor.partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+  corridor.end = end;
+  if (corridor.partial) query->closestPointOnPoly(polys[count - 1], Ptr(end), Ptr(corridor.end), nullptr);
+  return true;
+}
+
 bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
   path.ClearCorners();
   path.status = NavMeshPathStatus::PathInvalid;
-  dtNavMeshQuery* query = detour_->query.get();
-  if (!query) return false;
   Vector3 start, end;
   const Vector3 extents = PlacementExtents();
-  const dtPolyRef startRef = FindNearestPolygon(from, extents, areaMask, start);
-  const dtPolyRef endRef = FindNearestPolygon(to, extents, areaMask, end);
-  if (!startRef || !endRef) return false;
-
-  dtPolyRef* polys = detour_->pathPolys.data();
-  int polyCount = 0;
-  const dtQueryFilter& filter = Filter(areaMask);
-  const dtStatus status = query->findPath(startRef, endRef, Ptr(start), Ptr(end), &filter, polys, &polyCount, MAX_PATH_POLYS);
-  if (dtStatusFailed(status) || polyCount == 0) return false;
-  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
-  if (partial) query->closestPointOnPoly(polys[polyCount - 1], Ptr(end), Ptr(end), nullptr);
+  const NavPolyRef startRef = FindNearestPolygon(from, extents, areaMask, start);
+  const NavPolyRef endRef = startRef ? FindNearestPolygon(to, extents, areaMask, end) : 0;
+  NavCorridor corridor;
+  if (!FindCorridor(startRef, start, endRef, end, areaMask, corridor)) return false;
 
   float* corners = detour_->straightPath.data();
   int cornerCount = 0;
-  query->findStraightPath(Ptr(start), Ptr(end), polys, polyCount, corners, nullptr, nullptr, &cornerCount,
-                          MAX_PATH_POLYS);
+  detour_->query->findStraightPath(Ptr(start), Ptr(corridor.end), corridor.polygons, corridor.count, corners, nullptr,
+                                   nullptr, &cornerCount, MAX_PATH_POLYS);
   path.corners.reserve(static_cast<size_t>(cornerCount));
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&corners[i * 3]));
-  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  path.status = corridor.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }
 

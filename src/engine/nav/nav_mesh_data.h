@@ -18,6 +18,15 @@ namespace engine {
 using NavPolyRef = uint32_t;      // a polygon; carries a salt, so a stale one fails to resolve
 using NavObstacleRef = uint32_t;  // a carving obstacle; 0 is none, salted like polygons
 
+// A polygon corridor found by a path search; its polygons live in the mesh's scratch space
+// until the next search.
+struct NavCorridor {
+  const NavPolyRef* polygons = nullptr;
+  int count = 0;
+  bool partial = false;  // ends at the reachable point nearest the goal
+  Vector3 end{0};        // the goal, or that nearest point
+};
+
 class NavMeshData {
  public:
   ~NavMeshData();
@@ -36,7 +45,14 @@ class NavMeshData {
   // Corners of the shortest path; false when there is none (PathInvalid).
   bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
 
-  // The polygon under (or next to) `position` within the agent placement box; 0 when none, with
+  // SamplePosition that also names the polygon of the point; 0 when nothing lies that near.
+  NavPolyRef SampleNearest(const Vector3& source, float maxDistance, int areaMask, NavMeshHit& hit);
+  // The shortest corridor from `start` on `startRef` to `end` on `endRef`; false when none.
+  bool FindCorridor(NavPolyRef startRef, const Vector3& start, NavPolyRef endRef, const Vector3& end, int areaMask,
+                    NavCorridor& corridor);
+  // The length of the straight path from `start` to `end` through the corridor `polygons`.
+  float PathLength(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count);
+  // The polygon under (or next to) `position` within the box of `halfExtents`; 0 when none, with
   // `onMesh` set to the point on it.
   NavPolyRef FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask, Vector3& onMesh);
   // Half extents of the box in which an agent's position is looked up on the mesh.

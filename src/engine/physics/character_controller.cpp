@@ -1,7 +1,15 @@
 #include "engine/physics/character_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/simulation.h"
 
 namespace engine {
 
@@ -18,7 +26,150 @@ const ComponentReaderRegistration kControllerReader("CharacterController", [](Ga
   controller.SetMinMoveDistance(ctx.Float(o, f, "minMoveDistance", 0.001f));
   if (!ctx.Bool(o, f, "enabled", true)) controller.SetEnabled(false);
 });
+constexpr int kSlideIterations = 4;
+constexpr float kTiny = 1e-5f;
+
+struct RecordedHit {
+  Handle<Collider> collider;
+  Vector3 point, normal, direction;
+  float length;
+};
+
+// One Move: the capsule's centre advances in three legs (lift by the step offset, the
+// horizontal motion with sliding, then down by the lift plus any fall), each leg swept so the
+// capsule stops `skinWidth` short of what it meets.
+class Mover {
+ public:
+  Mover(const Simulation& simulation, const CharacterController& controller, const WorldShape& capsule)
+      : simulation_(simulation),
+        controller_(controller),
+        capsule_(capsule),
+        skin_(std::max(controller.skinWidth(), 0.0f)),
+        walkableCos_(std::cos(std::clamp(controller.slopeLimit(), 0.0f, 90.0f) * kDeg2Rad)) {}
+
+  void Run(const Vector3& motion) {
+    capsule_.center += simulation_.Depenetrate(controller_, capsule_);
+    const float vertical = glm::dot(motion, kUp);
+    const Vector3 horizontal = motion - kUp * vertical;
+    float lifted = 0;
+    if (SqrMagnitude(horizontal) > kTiny * kTiny && controller_.stepOffset() > 0 && vertical <= 0) {
+      lifted = Advance(kUp * controller_.stepOffset(), false);
+    }
+    Slide(horizontal, true);
+    if (vertical > 0) Slide(kUp * vertical, false);
+    const float drop = lifted + std::max(0.0f, -vertical);
+    if (drop > 0) Advance(-kUp * drop, true);
+  }
+
+  const WorldShape& capsule() const { return capsule_; }
+  int flags() const { return flags_; }
+  const std::vector<RecordedHit>& hits() const { return hits_; }
+
+ private:
+  // Moves up to `delta`, stopping at the first thing in the way; returns the distance moved.
+  float Advance(const Vector3& delta, bool record) {
+    const float length = Magnitude(delta);
+    const Vector3 direction = delta / length;
+    SweepHit hit;
+    if (!simulation_.SweepCapsule(controller_, capsule_, direction * (length + skin_), hit)) {
+      capsule_.center += delta;
+      return length;
+    }
+    const float travel = std::clamp(hit.distance - skin_, 0.0f, length);
+    capsule_.center += direction * travel;
+    if (record) Record(hit, direction, travel);
+    return travel;
+  }
+
+  void Slide(Vector3 delta, bool horizontal) {
+    for (int i = 0; i < kSlideIterations; ++i) {
+      const float length = Magnitude(delta);
+      if (length < kTiny) return;
+      const Vector3 direction = delta / length;
+      SweepHit hit;
+      if (!simulation_.SweepCapsule(controller_, capsule_, direction * (length + skin_), hit)) {
+        capsule_.center += delta;
+        return;
+      }
+      const float travel = std::clamp(hit.distance - skin_, 0.0f, length);
+      capsule_.center += direction * travel;
+      Record(hit, direction, travel);
+      delta = direction * (length - travel);
+      delta -= hit.normal * glm::dot(delta, hit.normal);
+      // Walking never climbs what is too steep to stand on: keep the slide level there.
+      if (horizontal && hit.normal.y < walkableCos_) delta.y = std::min(delta.y, 0.0f);
+    }
+  }
+
+  void Record(const SweepHit& hit, const Vector3& direction, float travel) {
+    const float bottom = capsule_.center.y - capsule_.halfSegment * std::abs(capsule_.axis.y);
+    const float top = capsule_.center.y + capsule_.halfSegment * std::abs(capsule_.axis.y);
+    if (hit.point.y <= bottom + kTiny && hit.normal.y > kTiny) {
+      flags_ |= CollisionFlags::Below;
+    } else if (hit.point.y >= top - kTiny && hit.normal.y < -kTiny) {
+      flags_ |= CollisionFlags::Above;
+    } else {
+      flags_ |= CollisionFlags::Sides;
+    }
+    hits_.push_back({Handle<Collider>(hit.collider), hit.point, hit.normal, direction, travel});
+  }
+
+  const Simulation& simulation_;
+  const CharacterController& controller_;
+  WorldShape capsule_;
+  float skin_;
+  float walkableCos_;
+  int flags_ = CollisionFlags::None;
+  std::vector<RecordedHit> hits_;
+};
+// Tells the controller's components what it bumped; handles first, a listener may remove components.
+void ReportHits(CharacterController& controller, const std::vector<RecordedHit>& hits) {
+  std::vector<Handle<Component>> listeners;
+  for (const auto& c : controller.gameObject().components()) listeners.emplace_back(c.get());
+  for (const RecordedHit& h : hits) {
+    ControllerColliderHit hit{&controller, h.collider.Get(), h.point, h.normal, h.direction, h.length};
+    if (!hit.collider) continue;
+    for (const Handle<Component>& listener : listeners) {
+      if (Component* c = listener.Get(); c && c->isActiveAndEnabled()) c->OnControllerColliderHit(hit);
+    }
+  }
+}
+
 }  // namespace
+
+int CharacterController::Move(const Vector3& motion) {
+  if (!isActiveAndEnabled() || !IsFinite(motion)) return CollisionFlags::None;
+  const float dt = Time::deltaTime();
+  if (Magnitude(motion) < minMoveDistance_) {
+    velocity_ = Vector3(0);
+    return CollisionFlags::None;
+  }
+  PhysicsWorld& world = PhysicsWorld::Of(gameObject().engine());
+  world.Sync();  // sweeps must see where everything stands now
+  Simulation& simulation = world.simulation();
+  simulation.ApplyChanges();
+  const WorldShape start = WorldShapeNow();
+  if (!start.IsValid()) {
+    transform().Translate(motion);  // a degenerate capsule is not in the physics; it just moves
+    return CollisionFlags::None;
+  }
+  Mover mover(simulation, *this, start);
+  mover.Run(motion);
+  const Vector3 displacement = mover.capsule().center - start.center;
+  transform().Translate(displacement);
+  velocity_ = dt > 0 ? displacement / dt : Vector3(0);
+  collisionFlags_ = mover.flags();
+  ReportHits(*this, mover.hits());
+  return collisionFlags_;
+}
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+  const float dt = Time::deltaTime();
+  if (isGrounded()) fallSpeed_ = 0;
+  fallSpeed_ += Physics::gravity.y * dt;
+  Move((Vector3(speed.x, 0, speed.z) + kUp * fallSpeed_) * dt);
+  return isGrounded();
+}
 
 void CharacterController::SetRadius(float radius) {
   radius_ = radius;

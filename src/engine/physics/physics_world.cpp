@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/query_scene.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/simulation.h"
 
 namespace engine {
 
@@ -19,7 +20,10 @@ std::string Describe(const Collider& collider) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), queries_(std::make_unique<QueryScene>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      queries_(std::make_unique<QueryScene>()),
+      simulation_(std::make_unique<Simulation>(engine, matrix_)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -59,6 +63,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   const int slot = collider.slot_;
   if (slot < 0) return;
   queries_->Remove(slot);
+  simulation_->RemoveCollider(slot);
   if (entries_[static_cast<size_t>(slot)].watched) StopWatching(slot);
   entries_[static_cast<size_t>(slot)] = Entry{};
   freeSlots_.push_back(slot);
@@ -67,6 +72,27 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
   if (collider.slot_ >= 0) Queue(collider.slot_);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  simulation_->AddBody(body);
+  QueueSubtree(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  simulation_->RemoveBody(body);
+  QueueSubtree(body);
+}
+
+void PhysicsWorld::QueueSubtree(Rigidbody& body) {
+  // The colliders below a body move with it (or stop doing so): file them again.
+  std::vector<Collider*> colliders;
+  body.gameObject().GetComponentsInChildren(colliders);
+  for (Collider* c : colliders) {
+    if (c->slot_ < 0) continue;
+    if (!entries_[static_cast<size_t>(c->slot_)].watched) StartWatching(c->slot_);
+    Queue(c->slot_);
+  }
 }
 
 void PhysicsWorld::Queue(int slot) {
@@ -104,7 +130,7 @@ void PhysicsWorld::ScanWatched() {
   }
 }
 
-void PhysicsWorld::FileForQueries(int slot) {
+void PhysicsWorld::File(int slot) {
   Entry& e = entries_[static_cast<size_t>(slot)];
   e.queued = false;
   if (!e.collider) return;  // removed after it was queued
@@ -121,9 +147,11 @@ void PhysicsWorld::FileForQueries(int slot) {
     }
     e.rejected = true;
     queries_->Remove(slot);
+    simulation_->Refile(slot, collider, shape, false);
     return;
   }
   e.rejected = false;
+  simulation_->Refile(slot, collider, shape, true);
   const bool trigger = collider.isTrigger();
   const bool sameFiling = queries_->Contains(slot) && layer == e.layer && trigger == e.trigger &&
                           queries_->IsMovable(slot) == e.watched;
@@ -136,7 +164,7 @@ void PhysicsWorld::FileForQueries(int slot) {
   e.trigger = trigger;
 }
 
-void PhysicsWorld::SyncQueries() {
+void PhysicsWorld::Sync() {
   if (scanAll_) {
     scanAll_ = false;
     ScanAll();
@@ -144,13 +172,22 @@ void PhysicsWorld::SyncQueries() {
   ScanWatched();
   if (!changed_.empty()) {
     // Filing never queues more, so the list is stable while we walk it.
-    for (int slot : changed_) FileForQueries(slot);
+    for (int slot : changed_) File(slot);
     changed_.clear();
   }
+}
+
+void PhysicsWorld::SyncQueries() {
+  Sync();
   queries_->Commit();
 }
 
-void PhysicsWorld::FixedStep(float /*fixedDeltaTime*/) { scanAll_ = true; }
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+  Sync();
+  simulation_->Step(fixedDeltaTime);
+  // Contact callbacks ran game code, and bodies moved.
+  scanAll_ = true;
+}
 
 // --- Queries -----------------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class QueryScene;
+class Simulation;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -41,17 +42,23 @@ class PhysicsWorld final : public EngineSystem {
                QueryTriggerInteraction qti);
   int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
                     QueryTriggerInteraction qti);
-  // Brings the query scene up to date with the colliders; queries call it first.
+  // Brings the query scene's data and the simulation's colliders up to date with the
+  // components; physics steps and controller moves call it first.
+  void Sync();
+  // Sync, then rebuilds the query scene where it changed; every query calls it first.
   void SyncQueries();
 
   CollisionMatrix& collisionMatrix() { return matrix_; }
   QueryScene& queryScene() { return *queries_; }
+  Simulation& simulation() { return *simulation_; }
   int colliderCount() const { return static_cast<int>(entries_.size() - freeSlots_.size()); }
 
   // Reported by the components.
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void ColliderChanged(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
 
   void BeginFrame() override { scanAll_ = true; }
   void FixedStep(float fixedDeltaTime) override;
@@ -80,7 +87,8 @@ class PhysicsWorld final : public EngineSystem {
   void ScanWatched();
   void StartWatching(int slot);
   void StopWatching(int slot);
-  void FileForQueries(int slot);
+  void File(int slot);
+  void QueueSubtree(Rigidbody& body);
   static bool ExpectedToMove(const Collider& collider);
   bool QueryTriggers(QueryTriggerInteraction qti) const;
 
@@ -92,6 +100,7 @@ class PhysicsWorld final : public EngineSystem {
   bool scanAll_ = true;
   CollisionMatrix matrix_;
   std::unique_ptr<QueryScene> queries_;
+  std::unique_ptr<Simulation> simulation_;
 };
 
 // Puts the physics into `engine` (once; later calls do nothing).

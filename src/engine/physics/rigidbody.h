@@ -72,6 +72,7 @@ class Rigidbody final : public Component {
 
  private:
   friend class Simulation;
+  void Changed();
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;

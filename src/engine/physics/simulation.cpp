@@ -1,0 +1,766 @@
+#include "engine/physics/simulation.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <tuple>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+// One Bullet collision object and what it stands for.
+struct SimObject {
+  enum class Kind { Static, Trigger, Controller, BodyTrigger, Body };
+  Kind kind = Kind::Static;
+  int layer = 0;
+  bool trigger = false;
+  Handle<Collider> collider;  // standalone objects
+  int body = -1;              // Body objects: index in bodies_
+  WorldShape shape;           // standalone objects: as last placed
+  std::unique_ptr<btTriangleMesh> mesh;  // static boxes: the triangles of btShape
+  std::unique_ptr<btCollisionShape> btShape;
+  std::unique_ptr<btCollisionObject> object;
+
+  bool Moves() const { return kind == Kind::Controller || kind == Kind::BodyTrigger || kind == Kind::Body; }
+};
+
+struct SimBody {
+  Rigidbody* rigidbody = nullptr;  // taken out of the simulation in the body's OnDisable
+  SimObject self;
+  std::vector<Handle<Collider>> children;  // compound child i
+  std::vector<btTransform> childPoses;     // body-local
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  uint64_t syncedVersion = 0;
+  int depth = 0;
+  bool dirty = true;
+  bool inWorld = false;
+  bool hasTargetPosition = false, hasTargetRotation = false;
+  Vector3 targetPosition{0};
+  Quaternion targetRotation{1, 0, 0, 0};
+
+  btRigidBody& bt() const { return *static_cast<btRigidBody*>(self.object.get()); }
+};
+
+struct Simulation::ContactPair {
+  ObjectId a, b;  // ordered
+  Handle<Collider> colliderA, colliderB;
+  bool trigger = false;
+  Vector3 point{0};
+  Vector3 normalOnB{0};  // from B towards A
+
+  auto Key() const { return std::make_tuple(a.index, a.generation, b.index, b.generation); }
+  bool operator<(const ContactPair& o) const { return Key() < o.Key(); }
+  bool SamePair(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+namespace {
+constexpr float kTouching = 0.01f;  // contact distance that counts as touching for solid pairs
+
+SimObject* ObjectOf(const btCollisionObject* object) {
+  return object ? static_cast<SimObject*>(object->getUserPointer()) : nullptr;
+}
+
+int LayerBit(int layer) { return LayerMask::Bit(layer); }
+
+// Which pairs Bullet should even look at; see the trigger and collision rules in the header.
+struct PairFilter final : btOverlapFilterCallback {
+  const CollisionMatrix* matrix = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const SimObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const SimObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b || !matrix->Collides(a->layer, b->layer)) return false;
+    if (a->trigger || b->trigger) return a->Moves() || b->Moves();
+    auto dynamic = [](const SimObject* o) {
+      return o->kind == SimObject::Kind::Body && !o->object->isStaticOrKinematicObject();
+    };
+    return dynamic(a) || dynamic(b);
+  }
+};
+
+btCollisionShape* MakeShape(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::Box: {
+      auto* box = new btBoxShape(ToBt(s.halfExtents));
+      const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+      box->setMargin(std::min(box->getMargin(), 0.5f * smallest));
+      return box;
+    }
+    case ShapeKind::Sphere:
+      return new btSphereShape(s.radius);
+    case ShapeKind::Capsule:
+      return new btCapsuleShape(s.radius, 2.0f * s.halfSegment);
+  }
+  return nullptr;
+}
+
+// Static boxes are given to Bullet as triangle meshes: its ray and sweep tests against meshes are
+// exact, where against its box primitive they stop up to centimetres short, and a level's
+// static geometry is what the simulation's meshes are made for.
+std::unique_ptr<btTriangleMesh> MakeBoxMesh(const Vector3& h) {
+  auto mesh = std::make_unique<btTriangleMesh>(true, false);
+  auto corner = [&](int i) { return btVector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z); };
+  // Two triangles per face, wound outwards: corner bits are x = 1, y = 2, z = 4.
+  static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  for (const auto& f : kFaces) {
+    mesh->addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
+    mesh->addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
+  }
+  return mesh;
+}
+
+bool SameSize(const WorldShape& a, const WorldShape& b) {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.halfSegment == b.halfSegment;
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  const float tolerance = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > tolerance * tolerance) return false;
+  for (int r = 0; r < 3; ++r) {
+    if ((a.getBasis()[r] - b.getBasis()[r]).length2() > tolerance * tolerance) return false;
+  }
+  return true;
+}
+
+Collider* ColliderOfPart(const SimObject* object, int childIndex, const std::vector<std::unique_ptr<SimBody>>& bodies) {
+  if (!object) return nullptr;
+  if (object->kind != SimObject::Kind::Body) return object->collider.Get();
+  const SimBody& body = *bodies[static_cast<size_t>(object->body)];
+  if (childIndex < 0 || childIndex >= static_cast<int>(body.children.size())) return nullptr;
+  return body.children[static_cast<size_t>(childIndex)].Get();
+}
+
+float DampingFor(float drag, float dt) {
+  // Bullet keeps (1 - damping)^dt of the velocity per step; we want 1 / (1 + drag·dt).
+  if (drag <= 0 || dt <= 0) return 0;
+  return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+}
+
+int DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+// Calls `hook` on every enabled component of the collider's object, and of its Rigidbody's
+// object when that is another one. Handles first: a hook may remove components.
+template <class Hook>
+void TellComponents(Collider& collider, Hook hook) {
+  std::vector<Handle<Component>> targets;
+  for (const auto& c : collider.gameObject().components()) targets.emplace_back(c.get());
+  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
+    for (const auto& c : body->gameObject().components()) targets.emplace_back(c.get());
+  }
+  for (const Handle<Component>& h : targets) {
+    if (Component* c = h.Get(); c && c->isActiveAndEnabled()) hook(*c);
+  }
+}
+}  // namespace
+
+struct SimulationParts {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btEmptyShape emptyShape;
+  PairFilter filter;
+};
+
+Simulation::Simulation(Engine& engine, const CollisionMatrix& matrix)
+    : engine_(engine), matrix_(matrix), parts_(std::make_unique<SimulationParts>()) {
+  parts_->filter.matrix = &matrix_;
+  parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
+  // We update the boxes of what moved ourselves; the rest of a level never moves.
+  parts_->world.setForceUpdateAllAabbs(false);
+}
+
+Simulation::~Simulation() {
+  for (auto& body : bodies_) {
+    if (body && body->inWorld) parts_->world.removeRigidBody(&body->bt());
+  }
+  for (auto& object : standalone_) {
+    if (object) parts_->world.removeCollisionObject(object->object.get());
+  }
+}
+
+btCollisionWorld& Simulation::collisionWorld() const { return parts_->world; }
+
+int Simulation::bodyCount() const { return static_cast<int>(bodies_.size() - freeBodies_.size()); }
+
+SimObject* Simulation::ObjectOfSlot(int slot) const {
+  return slot >= 0 && static_cast<size_t>(slot) < standalone_.size() ? standalone_[static_cast<size_t>(slot)].get()
+                                                                      : nullptr;
+}
+
+// --- Colliders ---------------------------------------------------------------------------------
+
+int Simulation::OwnerBody(const Collider& collider) const {
+  if (collider.isTrigger() || dynamic_cast<const CharacterController*>(&collider)) return -1;
+  const Rigidbody* body = collider.attachedRigidbody();
+  return body ? body->body_ : -1;
+}
+
+void Simulation::DetachStandalone(int slot) {
+  if (static_cast<size_t>(slot) >= standalone_.size() || !standalone_[static_cast<size_t>(slot)]) return;
+  parts_->world.removeCollisionObject(standalone_[static_cast<size_t>(slot)]->object.get());
+  standalone_[static_cast<size_t>(slot)].reset();
+}
+
+void Simulation::PlaceStandalone(SimObject& object, const WorldShape& shape) {
+  object.shape = shape;
+  object.object->setWorldTransform(PoseOf(shape));
+  object.object->setInterpolationWorldTransform(object.object->getWorldTransform());
+  parts_->world.updateSingleAabb(object.object.get());
+}
+
+void Simulation::Refile(int slot, Collider& collider, const WorldShape& shape, bool valid) {
+  const auto index = static_cast<size_t>(slot);
+  if (index >= standalone_.size()) {
+    standalone_.resize(index + 1);
+    ownerOfSlot_.resize(index + 1, -1);
+  }
+  const int previousOwner = ownerOfSlot_[index];
+  const int owner = valid ? OwnerBody(collider) : -1;
+  ownerOfSlot_[index] = owner;
+  if (previousOwner >= 0 && previousOwner != owner) MarkBodyDirty(previousOwner);
+  if (!valid || owner >= 0) {
+    DetachStandalone(slot);
+    if (owner >= 0) {
+      SimBody& body = *bodies_[static_cast<size_t>(owner)];
+      // A solid part of a body: the compound changes only when the part moved within the body.
+      const auto it = std::find(body.children.begin(), body.children.end(), Handle<Collider>(collider));
+      const bool known = it != body.children.end();
+      const btTransform local = PoseOfBody(*body.rigidbody).inverse() * PoseOf(shape);
+      if (!known || !SamePose(local, body.childPoses[static_cast<size_t>(it - body.children.begin())]) ||
+          !SameSize(shape, collider.WorldShapeNow())) {
+        MarkBodyDirty(owner);
+      }
+    }
+    return;
+  }
+
+  using Kind = SimObject::Kind;
+  const bool onBody = collider.attachedRigidbody() && collider.attachedRigidbody()->body_ >= 0;
+  Kind kind = collider.isTrigger() ? (onBody ? Kind::BodyTrigger : Kind::Trigger) : Kind::Static;
+  if (dynamic_cast<const CharacterController*>(&collider)) kind = Kind::Controller;
+  const int layer = collider.gameObject().layer();
+  SimObject* existing = standalone_[index].get();
+  if (existing && existing->kind == kind && existing->layer == layer && SameSize(existing->shape, shape)) {
+    PlaceStandalone(*existing, shape);
+    return;
+  }
+  DetachStandalone(slot);
+  auto object = std::make_unique<SimObject>();
+  object->kind = kind;
+  object->layer = layer;
+  object->trigger = collider.isTrigger();
+  object->collider = Handle<Collider>(collider);
+  if (kind == Kind::Static && shape.kind == ShapeKind::Box) {
+    object->mesh = MakeBoxMesh(shape.halfExtents);
+    object->btShape = std::make_unique<btBvhTriangleMeshShape>(object->mesh.get(), true);
+  } else {
+    object->btShape.reset(MakeShape(shape));
+  }
+  object->object = std::make_unique<btCollisionObject>();
+  object->object->setCollisionShape(object->btShape.get());
+  object->object->setUserPointer(object.get());
+  int flags = object->Moves() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (object->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->object->setCollisionFlags(flags);
+  if (object->Moves()) object->object->setActivationState(DISABLE_DEACTIVATION);
+  object->object->setWorldTransform(PoseOf(shape));
+  parts_->world.addCollisionObject(object->object.get(), LayerBit(layer), -1);
+  PlaceStandalone(*object, shape);
+  standalone_[index] = std::move(object);
+}
+
+void Simulation::RemoveCollider(int slot) {
+  DetachStandalone(slot);
+  if (static_cast<size_t>(slot) < ownerOfSlot_.size()) {
+    const int owner = ownerOfSlot_[static_cast<size_t>(slot)];
+    if (owner >= 0) MarkBodyDirty(owner);
+    ownerOfSlot_[static_cast<size_t>(slot)] = -1;
+  }
+}
+
+// --- Bodies ------------------------------------------------------------------------------------
+
+void Simulation::AddBody(Rigidbody& rigidbody) {
+  if (rigidbody.body_ >= 0) return;
+  int index;
+  if (!freeBodies_.empty()) {
+    index = freeBodies_.back();
+    freeBodies_.pop_back();
+  } else {
+    index = static_cast<int>(bodies_.size());
+    bodies_.emplace_back();
+  }
+  auto body = std::make_unique<SimBody>();
+  body->rigidbody = &rigidbody;
+  body->self.kind = SimObject::Kind::Body;
+  body->self.body = index;
+  btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, &parts_->emptyShape);
+  body->self.object = std::make_unique<btRigidBody>(info);
+  body->self.object->setUserPointer(&body->self);
+  body->bt().setLinearVelocity(ToBt(rigidbody.velocity_));
+  body->bt().setAngularVelocity(ToBt(rigidbody.angularVelocity_));
+  bodies_[static_cast<size_t>(index)] = std::move(body);
+  rigidbody.body_ = index;
+  MarkBodyDirty(index);
+}
+
+void Simulation::RemoveBody(Rigidbody& rigidbody) {
+  const int index = rigidbody.body_;
+  if (index < 0) return;
+  SimBody& body = *bodies_[static_cast<size_t>(index)];
+  rigidbody.velocity_ = FromBt(body.bt().getLinearVelocity());
+  rigidbody.angularVelocity_ = FromBt(body.bt().getAngularVelocity());
+  if (body.inWorld) parts_->world.removeRigidBody(&body.bt());
+  for (int& owner : ownerOfSlot_) {
+    if (owner == index) owner = -1;  // the registry files these colliders again as static
+  }
+  std::erase(dirtyBodies_, index);
+  bodies_[static_cast<size_t>(index)].reset();
+  freeBodies_.push_back(index);
+  rigidbody.body_ = -1;
+}
+
+void Simulation::BodyChanged(Rigidbody& rigidbody) {
+  if (rigidbody.body_ >= 0) MarkBodyDirty(rigidbody.body_);
+}
+
+void Simulation::MarkBodyDirty(int index) {
+  SimBody& body = *bodies_[static_cast<size_t>(index)];
+  if (body.dirty && std::find(dirtyBodies_.begin(), dirtyBodies_.end(), index) != dirtyBodies_.end()) return;
+  body.dirty = true;
+  dirtyBodies_.push_back(index);
+}
+
+void Simulation::ApplyChanges() { RebuildDirtyBodies(); }
+
+void Simulation::RebuildDirtyBodies() {
+  for (int index : dirtyBodies_) {
+    SimBody& body = *bodies_[static_cast<size_t>(index)];
+    body.dirty = false;
+    Rigidbody& rb = *body.rigidbody;
+    btRigidBody& bt = body.bt();
+    if (body.inWorld) parts_->world.removeRigidBody(&bt);
+
+    // The compound of the solid colliders this body owns.
+    std::vector<Collider*> colliders;
+    rb.gameObject().GetComponentsInChildren(colliders);
+    const btTransform bodyPose = PoseOfBody(rb);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+    body.children.clear();
+    body.childPoses.clear();
+    body.childShapes.clear();
+    int layers = LayerBit(rb.gameObject().layer());
+    for (Collider* c : colliders) {
+      if (c->slot_ < 0 || ownerOfSlot_[static_cast<size_t>(c->slot_)] != index) continue;
+      const WorldShape shape = c->WorldShapeNow();
+      body.childShapes.emplace_back(MakeShape(shape));
+      body.children.emplace_back(c);
+      body.childPoses.push_back(bodyPose.inverse() * PoseOf(shape));
+      compound->addChildShape(body.childPoses.back(), body.childShapes.back().get());
+      layers |= LayerBit(c->gameObject().layer());
+    }
+    const bool hasShape = !body.children.empty();
+    body.self.btShape = std::move(compound);
+    bt.setCollisionShape(hasShape ? body.self.btShape.get() : &parts_->emptyShape);
+    body.self.layer = rb.gameObject().layer();
+
+    const float dt = engine_.time().fixedDeltaTime;
+    if (rb.isKinematic()) {
+      bt.setMassProps(0, btVector3(0, 0, 0));
+      bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bt.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      // A body with no solid collider still falls; give it the inertia of a unit ball.
+      btVector3 inertia = btVector3(0.4f, 0.4f, 0.4f) * rb.mass();
+      if (hasShape) bt.getCollisionShape()->calculateLocalInertia(rb.mass(), inertia);
+      bt.setMassProps(rb.mass(), inertia);
+      bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      if (bt.getActivationState() == DISABLE_DEACTIVATION) bt.forceActivationState(ACTIVE_TAG);
+    }
+    bt.updateInertiaTensor();
+    bt.setDamping(DampingFor(rb.drag(), dt), DampingFor(rb.angularDrag(), dt));
+    const int c = rb.constraints();
+    using namespace RigidbodyConstraints;
+    bt.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    bt.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    bt.setFlags(rb.useGravity() ? bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    bt.setWorldTransform(bodyPose);
+    bt.setInterpolationWorldTransform(bodyPose);
+    parts_->world.addRigidBody(&bt, layers, -1);
+    bt.setGravity(rb.useGravity() ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
+    body.inWorld = true;
+    body.syncedVersion = rb.transform().WorldVersion();
+    body.depth = DepthOf(rb.transform());
+  }
+  dirtyBodies_.clear();
+}
+
+// --- Stepping ----------------------------------------------------------------------------------
+
+void Simulation::Step(float dt) {
+  RebuildDirtyBodies();
+  if (Physics::gravity != appliedGravity_) {
+    parts_->world.setGravity(ToBt(Physics::gravity));
+    appliedGravity_ = Physics::gravity;
+  }
+  PushBodiesIn(dt);
+  parts_->world.stepSimulation(dt, 0, dt);
+  PullBodiesOut();
+  ReportContacts();
+}
+
+void Simulation::PushBodiesIn(float /*dt*/) {
+  for (auto& body : bodies_) {
+    if (!body) continue;
+    Rigidbody& rb = *body->rigidbody;
+    btRigidBody& bt = body->bt();
+    const bool movedByGame = rb.transform().WorldVersion() != body->syncedVersion;
+    if (!movedByGame && !body->hasTargetPosition && !body->hasTargetRotation) continue;
+    btTransform pose = movedByGame ? PoseOfBody(rb) : bt.getWorldTransform();
+    if (body->hasTargetPosition) pose.setOrigin(ToBt(body->targetPosition));
+    if (body->hasTargetRotation) pose.setRotation(ToBt(body->targetRotation));
+    body->hasTargetPosition = body->hasTargetRotation = false;
+    // Kinematic bodies keep their interpolation pose, from which Bullet derives the velocity
+    // they push others with; dynamic bodies are placed outright.
+    bt.setWorldTransform(pose);
+    if (!rb.isKinematic()) {
+      bt.setInterpolationWorldTransform(pose);
+      bt.activate(true);
+    }
+    parts_->world.updateSingleAabb(&bt);
+  }
+}
+
+void Simulation::PullBodiesOut() {
+  std::vector<SimBody*> moving;
+  for (auto& body : bodies_) {
+    if (body && !body->rigidbody->isKinematic() && body->bt().isActive()) moving.push_back(body.get());
+  }
+  // Parents first: writing a parent moves its children's world poses.
+  std::stable_sort(moving.begin(), moving.end(), [](const SimBody* a, const SimBody* b) { return a->depth < b->depth; });
+  for (SimBody* body : moving) {
+    const btTransform& pose = body->bt().getWorldTransform();
+    body->rigidbody->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+  }
+  for (SimBody* body : moving) body->syncedVersion = body->rigidbody->transform().WorldVersion();
+}
+
+void Simulation::ReportContacts() {
+  std::vector<ContactPair> now;
+  btDispatcher& dispatcher = parts_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const SimObject* objectA = ObjectOf(m->getBody0());
+    const SimObject* objectB = ObjectOf(m->getBody1());
+    const bool trigger = objectA->trigger || objectB->trigger;
+    const float threshold = trigger ? 0.0f : kTouching;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& point = m->getContactPoint(p);
+      if (point.getDistance() > threshold) continue;
+      Collider* a = ColliderOfPart(objectA, point.m_index0, bodies_);
+      Collider* b = ColliderOfPart(objectB, point.m_index1, bodies_);
+      if (!a || !b || a == b) continue;
+      ContactPair pair;
+      pair.trigger = trigger;
+      pair.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      pair.normalOnB = FromBt(point.m_normalWorldOnB);
+      pair.a = a->GetInstanceId();
+      pair.b = b->GetInstanceId();
+      pair.colliderA = Handle<Collider>(a);
+      pair.colliderB = Handle<Collider>(b);
+      if (std::make_tuple(pair.b.index, pair.b.generation) < std::make_tuple(pair.a.index, pair.a.generation)) {
+        std::swap(pair.a, pair.b);
+        std::swap(pair.colliderA, pair.colliderB);
+        pair.normalOnB = -pair.normalOnB;
+      }
+      now.push_back(pair);
+      break;  // one touching point names the pair
+    }
+  }
+  std::stable_sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) { return x.SamePair(y); }),
+            now.end());
+
+  std::vector<ContactPair> entered, exited;
+  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(entered));
+  std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(exited));
+  touching_ = std::move(now);
+
+  for (const ContactPair& pair : entered) {
+    Collider* a = pair.colliderA.Get();
+    Collider* b = pair.colliderB.Get();
+    if (!a || !b) continue;
+    if (pair.trigger) {
+      TellComponents(*a, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerEnter(*other); });
+      TellComponents(*b, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerEnter(*other); });
+      continue;
+    }
+    const Rigidbody* bodyA = a->attachedRigidbody();
+    const Rigidbody* bodyB = b->attachedRigidbody();
+    const Vector3 va = bodyA ? bodyA->velocity() : Vector3(0);
+    const Vector3 vb = bodyB ? bodyB->velocity() : Vector3(0);
+    const Collision toA{b, pair.point, pair.normalOnB, va - vb};
+    const Collision toB{a, pair.point, -pair.normalOnB, vb - va};
+    TellComponents(*a, [&](Component& c) { c.OnCollisionEnter(toA); });
+    if (pair.colliderB.Get()) TellComponents(*b, [&](Component& c) { c.OnCollisionEnter(toB); });
+  }
+  for (const ContactPair& pair : exited) {
+    if (!pair.trigger) continue;
+    Collider* a = pair.colliderA.Get();
+    Collider* b = pair.colliderB.Get();
+    if (!a || !b) continue;
+    TellComponents(*a, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerExit(*other); });
+    TellComponents(*b, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerExit(*other); });
+  }
+}
+
+// --- Body state --------------------------------------------------------------------------------
+
+btRigidBody* Simulation::BtBody(const Rigidbody& rb) const { return &bodies_[static_cast<size_t>(rb.body_)]->bt(); }
+
+Vector3 Simulation::Velocity(const Rigidbody& rb) const { return FromBt(BtBody(rb)->getLinearVelocity()); }
+
+void Simulation::SetVelocity(Rigidbody& rb, const Vector3& velocity) {
+  btRigidBody* bt = BtBody(rb);
+  bt->setLinearVelocity(ToBt(velocity));
+  if (velocity != Vector3(0)) bt->activate(true);
+}
+
+Vector3 Simulation::AngularVelocity(const Rigidbody& rb) const {
+  return FromBt(BtBody(rb)->getAngularVelocity());
+}
+
+void Simulation::SetAngularVelocity(Rigidbody& rb, const Vector3& velocity) {
+  btRigidBody* bt = BtBody(rb);
+  bt->setAngularVelocity(ToBt(velocity));
+  if (velocity != Vector3(0)) bt->activate(true);
+}
+
+void Simulation::ApplyForce(Rigidbody& rb, const Vector3& force, const Vector3* atPosition, ForceMode mode) {
+  if (rb.isKinematic()) return;
+  btRigidBody* bt = BtBody(rb);
+  const btVector3 relative = atPosition ? ToBt(*atPosition) - bt->getCenterOfMassPosition() : btVector3(0, 0, 0);
+  const float mass = rb.mass();
+  switch (mode) {
+    case ForceMode::Force:
+      bt->applyForce(ToBt(force), relative);
+      break;
+    case ForceMode::Acceleration:
+      bt->applyForce(ToBt(force * mass), relative);
+      break;
+    case ForceMode::Impulse:
+      bt->applyImpulse(ToBt(force), relative);
+      break;
+    case ForceMode::VelocityChange:
+      bt->applyImpulse(ToBt(force * mass), relative);
+      break;
+  }
+  bt->activate(true);
+}
+
+void Simulation::ApplyTorque(Rigidbody& rb, const Vector3& torque, ForceMode mode) {
+  if (rb.isKinematic()) return;
+  btRigidBody* bt = BtBody(rb);
+  switch (mode) {
+    case ForceMode::Force:
+      bt->applyTorque(ToBt(torque));
+      break;
+    case ForceMode::Acceleration:
+      bt->applyTorque(bt->getInvInertiaTensorWorld().inverse() * ToBt(torque));
+      break;
+    case ForceMode::Impulse:
+      bt->applyTorqueImpulse(ToBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      bt->setAngularVelocity(bt->getAngularVelocity() + ToBt(torque) * bt->getAngularFactor());
+      break;
+  }
+  bt->activate(true);
+}
+
+void Simulation::MoveBody(Rigidbody& rb, const Vector3* position, const Quaternion* rotation) {
+  SimBody& body = *bodies_[static_cast<size_t>(rb.body_)];
+  if (position) {
+    body.hasTargetPosition = true;
+    body.targetPosition = *position;
+  }
+  if (rotation) {
+    body.hasTargetRotation = true;
+    body.targetRotation = *rotation;
+  }
+}
+
+void Simulation::SetSleeping(Rigidbody& rb, bool sleeping) {
+  btRigidBody* bt = BtBody(rb);
+  if (!sleeping) {
+    bt->activate(true);
+  } else if (!rb.isKinematic()) {
+    bt->setLinearVelocity(btVector3(0, 0, 0));
+    bt->setAngularVelocity(btVector3(0, 0, 0));
+    bt->forceActivationState(ISLAND_SLEEPING);
+  }
+}
+
+bool Simulation::IsSleeping(const Rigidbody& rb) const {
+  return BtBody(rb)->getActivationState() == ISLAND_SLEEPING;
+}
+
+Vector3 Simulation::ClosestPointOfBody(const Rigidbody& rb, const Vector3& p) const {
+  const SimBody& body = *bodies_[static_cast<size_t>(rb.body_)];
+  Vector3 best = rb.transform().position();
+  float bestDistance = SqrMagnitude(best - p);
+  for (const Handle<Collider>& h : body.children) {
+    const Collider* c = h.Get();
+    if (!c) continue;
+    const Vector3 q = c->ClosestPoint(p);
+    if (SqrMagnitude(q - p) < bestDistance) {
+      best = q;
+      bestDistance = SqrMagnitude(q - p);
+    }
+  }
+  return best;
+}
+
+// --- Controller sweeps -------------------------------------------------------------------------
+
+namespace {
+// Solid colliders on layers `layerRow` collides with, other than the sweeping object itself.
+struct SolidFilter {
+  const btCollisionObject* self;
+  uint32_t layerRow;
+  bool Accepts(const btBroadphaseProxy* proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const SimObject* sim = ObjectOf(object);
+    return object != self && sim && !sim->trigger && (layerRow >> sim->layer & 1u) != 0;
+  }
+};
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, SolidFilter f)
+      : ClosestConvexResultCallback(from, to), filter(f) {}
+  SolidFilter filter;
+  int childIndex = -1;
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+    childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+  }
+};
+
+struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
+  explicit PenetrationCallback(SolidFilter f) : filter(f) {}
+  SolidFilter filter;
+  float deepest = 0;
+  btVector3 push{0, 0, 0};
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float depth = -cp.getDistance();
+    if (depth <= deepest) return 0;
+    deepest = depth;
+    // The normal points from B to A; move our capsule out of the other shape.
+    const float side = a->getCollisionObject() == filter.self ? 1.0f : -1.0f;
+    push = cp.m_normalWorldOnB * (side * depth);
+    return 0;
+  }
+};
+}  // namespace
+
+bool Simulation::SweepCapsule(const CharacterController& controller, const WorldShape& capsule, const Vector3& motion,
+                              SweepHit& hit) const {
+  const SimObject* self = ObjectOfSlot(controller.slot_);
+  const float length = Magnitude(motion);
+  if (!self || length < 1e-6f) return false;
+  const btCapsuleShape shape(capsule.radius, 2.0f * capsule.halfSegment);
+  const btTransform from = PoseOf(capsule);
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + ToBt(motion));
+  SweepCallback callback(from.getOrigin(), to.getOrigin(),
+                         SolidFilter{self->object.get(), matrix_.RowOf(controller.gameObject().layer())});
+  parts_->world.convexSweepTest(&shape, from, to, callback);
+  if (!callback.hasHit()) return false;
+  hit.collider = ColliderOfPart(ObjectOf(callback.m_hitCollisionObject), callback.childIndex, bodies_);
+  hit.distance = callback.m_closestHitFraction * length;
+  hit.point = FromBt(callback.m_hitPointWorld);
+  hit.normal = Normalized(FromBt(callback.m_hitNormalWorld));
+  if (glm::dot(hit.normal, motion) > 0) hit.normal = -hit.normal;  // meshes report either side
+  return hit.collider != nullptr;
+}
+
+Vector3 Simulation::Depenetrate(const CharacterController& controller, const WorldShape& capsule) const {
+  SimObject* self = ObjectOfSlot(controller.slot_);
+  if (!self) return Vector3(0);
+  Vector3 total(0);
+  WorldShape at = capsule;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    self->object->setWorldTransform(PoseOf(at));
+    PenetrationCallback callback(SolidFilter{self->object.get(), matrix_.RowOf(controller.gameObject().layer())});
+    parts_->world.contactTest(self->object.get(), callback);
+    if (callback.deepest <= 1e-4f) break;
+    at.center += FromBt(callback.push);
+    total += FromBt(callback.push);
+  }
+  self->object->setWorldTransform(PoseOf(capsule));
+  return total;
+}
+
+// --- Reference queries -------------------------------------------------------------------------
+
+namespace {
+struct ReferenceRay final : btCollisionWorld::ClosestRayResultCallback {
+  ReferenceRay(const btVector3& from, const btVector3& to, int mask, bool triggers,
+               const std::vector<std::unique_ptr<SimBody>>& b)
+      : ClosestRayResultCallback(from, to), hitTriggers(triggers), bodies(b) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = mask;
+    // Bullet's default convex ray test stops within about a centimetre; this one is exact enough
+    // to serve as a reference.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool hitTriggers;
+  const std::vector<std::unique_ptr<SimBody>>& bodies;
+  Collider* collider = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const SimObject* sim = ObjectOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return ClosestRayResultCallback::needsCollision(proxy) && sim && (hitTriggers || !sim->trigger);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = ColliderOfPart(ObjectOf(result.m_collisionObject), child, bodies);
+    if (!c || !LayerMask::Contains(m_collisionFilterMask, c->gameObject().layer())) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+  }
+};
+}  // namespace
+
+bool Simulation::ReferenceRaycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                  bool hitTriggers, QueryRayHit& hit) const {
+  const float length = std::min(maxDistance, 1.0e6f);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+  ReferenceRay ray(from, to, layerMask, hitTriggers, bodies_);
+  parts_->world.rayTest(from, to, ray);
+  if (!ray.hasHit() || !ray.collider) return false;
+  hit.collider = ray.collider;
+  hit.distance = ray.m_closestHitFraction * length;
+  hit.normal = FromBt(ray.m_hitNormalWorld);
+  return true;
+}
+
+}  // namespace engine

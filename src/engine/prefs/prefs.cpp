@@ -135,6 +135,11 @@ OpenAttempt TryOpen(const std::string& target, std::unique_ptr<Connection>& out)
   sqlite3_busy_timeout(c->db, BUSY_TIMEOUT_MS);
 
   std::string value;
+  // The game is the file's only user while it runs: holding the lock from the first read on
+  // spares every statement the shared-memory locking (reads take a microsecond instead of six)
+  // and makes a second copy of the game on the same data dir fall back to memory instead of
+  // interleaving its writes with ours.
+  if ((rc = RunPragma(c->db, "PRAGMA locking_mode=EXCLUSIVE", value)) != SQLITE_OK) return Failed(c->db, rc, "locking mode");
   if ((rc = RunPragma(c->db, "PRAGMA synchronous=NORMAL", value)) != SQLITE_OK) return Failed(c->db, rc, "synchronous");
   if ((rc = RunPragma(c->db, "PRAGMA quick_check", value)) != SQLITE_OK) return Failed(c->db, rc, "quick_check");
   if (value != "ok") return {OpenOutcome::Damaged, "quick_check: " + value};

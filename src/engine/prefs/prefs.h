@@ -4,6 +4,9 @@
 // autocommit statement), so a crash or a killed process loses nothing already set; Save()
 // additionally checkpoints the log into the main file.
 //
+// The file stays locked while the store is open, so a second copy of the game on the same data
+// dir gets an in-memory store (and a log line) rather than a share of the same save.
+//
 // Values keep their type: a key written with SetFloat reads as the default through GetInt or
 // GetString. A damaged file never stops the game: it is kept aside under a timestamped name,
 // the log says so, and a fresh store starts. Main thread only.

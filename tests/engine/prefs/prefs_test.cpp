@@ -325,6 +325,19 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAloneAndMemoryServes) {
   EXPECT_EQ(Prefs::GetInt("gold"), 50);
 }
 
+TEST_F(PrefsTest, OpenStoreKeepsOtherConnectionsOut) {
+  ASSERT_TRUE(Prefs::Open(StoreFile()));
+  Prefs::SetInt("gold", 5);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile().string().c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "SELECT * FROM prefs", nullptr, nullptr, nullptr), SQLITE_BUSY);
+  sqlite3_close(other);
+  Prefs::Close();  // the lock goes with the store
+  ASSERT_EQ(sqlite3_open(StoreFile().string().c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "SELECT * FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+}
+
 TEST_F(PrefsTest, EmptyFileIsAFreshStoreNotDamage) {
   dir.Write("prefs.db", "");
   LogCapture log;

@@ -42,10 +42,11 @@ void Camera::OnDisable() { ActiveSet<Camera>::Remove(this); }
 Camera::~Camera() { ActiveSet<Camera>::Remove(this); }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-  // The camera looks along its +z; the view matrix looks down -z, so flip.
+  // The world is left-handed (+x right, +y up, +z forward) and so is the camera's own frame;
+  // the view space of the projection looks down -z. Undo the camera's pose, then flip z.
   const Transform& t = transform();
-  const Vector3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  const Matrix4 pose = glm::translate(Matrix4(1), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(pose);
 }
 
 Matrix4 Camera::projectionMatrix() const {

@@ -1,6 +1,7 @@
 #include "engine/scene_view/frame_batch.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
 #include "engine/scene_view/active_set.h"
@@ -9,6 +10,8 @@
 #include "engine/scene_view/line_renderer.h"
 #include "engine/scene_view/mesh_renderer.h"
 #include "engine/scene_view/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 
 namespace engine {
 
@@ -100,6 +103,7 @@ void FrameBatcher::Build(const Engine& engine, const Camera& camera, FrameBatch&
   out.Clear();
   out.view = ViewSetup::FromCamera(camera);
   AddMeshes(engine, camera, out);
+  AddColliderBoxes(engine, camera, out);
   AddFigures(engine, camera, out);
   AddBillboards(engine, camera, out);
   AddParticles(engine, camera, out);
@@ -110,6 +114,48 @@ void FrameBatcher::AddMeshes(const Engine& engine, const Camera& camera, FrameBa
   for (const MeshRenderer* m : ActiveSet<MeshRenderer>::All()) {
     if (m->shadowsOnly || !Drawn(*m, engine, camera)) continue;
     AddMeshInstance(m->primitive, m->WorldMatrix(), m->look, out);
+  }
+}
+
+SurfaceLook ColliderBoxLook(int layer, bool walkable) {
+  SurfaceLook look;
+  if (walkable) {
+    look.color = Vector4(0.62f, 0.60f, 0.56f, 1);
+    look.pattern = SurfacePattern::Checker;
+    look.patternColor = Vector4(0.55f, 0.53f, 0.50f, 1);
+    look.patternScale = 0.5f;
+    return look;
+  }
+  switch (layer) {
+    case Layers::Wall: look.color = Vector4(0.86f, 0.82f, 0.72f, 1); break;
+    case Layers::Door: look.color = Vector4(0.55f, 0.36f, 0.22f, 1); break;
+    case Layers::House: look.color = Vector4(0.80f, 0.52f, 0.42f, 1); break;
+    case Layers::Obstacle: look.color = Vector4(0.45f, 0.47f, 0.52f, 1); break;
+    case Layers::Closet: look.color = Vector4(0.66f, 0.48f, 0.30f, 1); break;
+    case Layers::BreakableObject: look.color = Vector4(0.36f, 0.62f, 0.36f, 1); break;
+    case Layers::Collectibles: look.color = Vector4(0.95f, 0.80f, 0.25f, 1); break;
+    default: look.color = Vector4(0.70f, 0.70f, 0.72f, 1); break;
+  }
+  look.pattern = SurfacePattern::Noise;
+  look.patternColor = look.color * Vector4(0.9f, 0.9f, 0.9f, 1);
+  look.patternScale = 2;
+  return look;
+}
+
+void FrameBatcher::AddColliderBoxes(const Engine& engine, const Camera& camera, FrameBatch& out) {
+  // Box colliders are not listed anywhere the renderer can reach, so walk the objects; the
+  // type test is a typeid comparison (BoxCollider is final), cheap enough for every frame.
+  for (const auto& object : engine.objects()) {
+    if (!object->activeInHierarchy() || !camera.DrawsLayer(object->layer())) continue;
+    const BoxCollider* box = nullptr;
+    bool drawnOtherwise = false;
+    for (const auto& c : object->components()) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(BoxCollider)) box = static_cast<const BoxCollider*>(&component);
+      if (typeid(component) == typeid(MeshRenderer)) drawnOtherwise = true;
+    }
+    if (!box || drawnOtherwise || !box->enabled() || box->isTrigger() || !box->IsStatic()) continue;
+    AddMeshInstance(Primitive::Box, box->worldMatrix(), ColliderBoxLook(object->layer(), box->walkable()), out);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The CPU half of drawing a frame: for one camera, gather what it sees (layer mask, frustum,
 // enabled and visible) into flat arrays grouped by primitive, ready for one instanced draw per
-// primitive. No graphics API here, so it runs and is measured headless. The arrays keep their
+// primitive. Static box colliders with no renderer on their object are drawn as plain boxes
+// coloured by their layer, so a level made only of colliders is visible. No graphics API here, so it runs and is measured headless. The arrays keep their
 // capacity between frames: in steady state building a frame allocates nothing.
 
 #include <array>
@@ -78,11 +79,15 @@ class FrameBatcher {
 
  private:
   void AddMeshes(const Engine& engine, const Camera& camera, FrameBatch& out);
+  void AddColliderBoxes(const Engine& engine, const Camera& camera, FrameBatch& out);
   void AddFigures(const Engine& engine, const Camera& camera, FrameBatch& out);
   void AddBillboards(const Engine& engine, const Camera& camera, FrameBatch& out);
   void AddParticles(const Engine& engine, const Camera& camera, FrameBatch& out);
   void AddLines(const Engine& engine, const Camera& camera, FrameBatch& out);
 };
+
+// How a static box collider with no renderer of its own looks: by its layer, floors checkered.
+SurfaceLook ColliderBoxLook(int layer, bool walkable);
 
 // Appends a primitive to the batch it belongs to (opaque or transparent) when it is in view.
 void AddMeshInstance(Primitive primitive, const Matrix4& model, const SurfaceLook& look, FrameBatch& out);

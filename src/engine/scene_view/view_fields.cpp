@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/physics/layers.h"
+
 namespace engine {
 
 namespace {
@@ -69,14 +71,17 @@ uint32_t ReadLayerMask(LoadContext& context, const GameObject& object, const Jso
   uint32_t mask = 0;
   bool ok = it->is_array();
   if (ok) {
-    for (const Json& layer : *it) {
-      ok = layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32;
+    for (const Json& entry : *it) {
+      int layer = -1;
+      if (entry.is_number_integer()) layer = entry.get<int>();
+      if (entry.is_string()) layer = LayerMask::NameToLayer(entry.get<std::string>());
+      ok = layer >= 0 && layer < kLayerCount;
       if (!ok) break;
-      mask |= 1u << layer.get<int>();
+      mask |= 1u << layer;
     }
   }
   if (!ok) {
-    context.Error(object, field, "expected a bit mask or a list of layer numbers 0..31");
+    context.Error(object, field, "expected a bit mask or a list of layer names or numbers 0..31");
     return fallback;
   }
   return mask;

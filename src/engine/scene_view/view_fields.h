@@ -21,7 +21,7 @@ bool ParseColor(const Json& value, Vector4& out);
 Vector2 ReadVec2(LoadContext& context, const GameObject& object, const Json& fields, const char* field,
                  Vector2 fallback);
 
-// A layer mask is an integer bit mask or a list of layer numbers (0..31).
+// A layer mask is an integer bit mask or a list of layers by name ("Wall") or number (0..31).
 uint32_t ReadLayerMask(LoadContext& context, const GameObject& object, const Json& fields, const char* field,
                        uint32_t fallback);
 

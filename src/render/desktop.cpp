@@ -1,0 +1,251 @@
+#include "render/desktop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_system.h"
+#include "render/display_settings.h"
+#include "render/renderer.h"
+#include "render/screenshot.h"
+#include "render/sdl_input.h"
+
+namespace render {
+
+namespace {
+constexpr float MAX_FRAME_SECONDS = 0.1f;  // after a stall, the game resumes instead of leaping
+
+class DesktopLoop {
+ public:
+  DesktopLoop(engine::Engine& engine, const DesktopOptions& options)
+      : engine_(engine), options_(options), settings_(DisplaySettings::Load()) {
+    if (options.fullscreen) settings_.fullscreen = *options.fullscreen;
+    if (options.vsync) settings_.vsync = *options.vsync;
+    if (options.width > 0 && options.height > 0) settings_.width = options.width, settings_.height = options.height;
+    // A scripted run (a screenshot, the autopilot) keeps going without a player at the window.
+    keepRunningUnfocused_ = options.autoplay || !options.screenshot.empty();
+  }
+  ~DesktopLoop() { Close(); }
+
+  int Run();
+
+ private:
+  bool Open(std::string& error);
+  void Close();
+  void StartAudio();
+  bool PumpEvents();  // false when the player closed the window
+  void OnSdlEvent(const SDL_Event& event);
+  void ToggleFullscreen();
+  void ApplyMouseCapture();
+  bool paused() const { return !keepRunningUnfocused_ && (!focused_ || minimised_); }
+  float NextFrameSeconds();
+  void Pace(Uint64 frameStart) const;
+  void PushDrawableSize();
+
+  engine::Engine& engine_;
+  DesktopOptions options_;
+  DisplaySettings settings_;
+  bool keepRunningUnfocused_ = false;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool vsyncActive_ = false;
+  bool focused_ = true;
+  bool minimised_ = false;
+  bool relativeMouse_ = false;
+  Uint64 lastCounter_ = 0;
+  std::vector<SDL_GameController*> pads_;
+};
+
+bool DesktopLoop::Open(std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("no video device (") + SDL_GetError() + ")";
+    return false;
+  }
+  sdlStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
+                             settings_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    return false;
+  }
+  // Some drivers (the offscreen one among them) cannot sync to the display; then we pace by
+  // sleeping instead.
+  vsyncActive_ = settings_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!settings_.vsync) SDL_GL_SetSwapInterval(0);
+  engine::Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + ", " +
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsyncActive_ ? ", vsync" : ""));
+  return true;
+}
+
+void DesktopLoop::StartAudio() {
+  std::string error;
+  std::unique_ptr<engine::AudioBackend> device = engine::CreateMixerAudioBackend(error);
+  if (!device) engine::Log::Warning("Sound is off: " + error);
+  engine::AudioSystem& audio = engine::AudioSystem::Install(engine_, std::move(device));
+  audio.SetGroupVolume(engine::AudioGroup::Music, settings_.musicVolume);
+  audio.SetGroupVolume(engine::AudioGroup::Sfx, settings_.sfxVolume);
+  engine::AudioClips::GenerateAll();
+}
+
+void DesktopLoop::Close() {
+  // The engine outlives the window: hand its audio back to the silent device first.
+  if (engine::AudioSystem* audio = engine_.GetSystem<engine::AudioSystem>()) audio->SetBackend(nullptr);
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr, window_ = nullptr;
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+void DesktopLoop::PushDrawableSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  engine::PushInputEvent(engine_, engine::InputEvent::Resized(w, h));
+}
+
+void DesktopLoop::ToggleFullscreen() {
+  settings_.fullscreen = !settings_.fullscreen;
+  SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void DesktopLoop::OnSdlEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+      case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+      default: break;
+    }
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const bool altEnter = e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+    if (e.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) ToggleFullscreen();
+  }
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+      pads_.push_back(pad);
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      engine::PushInputEvent(engine_, engine::InputEvent::Gamepad(engine::InputEventType::GamepadAdded, id));
+    }
+  }
+  if (std::optional<engine::InputEvent> translated = TranslateEvent(e)) {
+    if (translated->type == engine::InputEventType::ScreenResized) {
+      PushDrawableSize();  // the drawable's pixels, not the window's points
+    } else {
+      engine::PushInputEvent(engine_, std::move(*translated));
+    }
+  }
+}
+
+bool DesktopLoop::PumpEvents() {
+  SDL_Event e;
+  // While paused there is nothing to animate: wait for the player instead of spinning.
+  if (paused() && SDL_WaitEventTimeout(&e, 100)) {
+    if (e.type == SDL_QUIT) return false;
+    OnSdlEvent(e);
+  }
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) return false;
+    OnSdlEvent(e);
+  }
+  return true;
+}
+
+void DesktopLoop::ApplyMouseCapture() {
+  const engine::InputSystem* input = engine_.GetSystem<engine::InputSystem>();
+  const bool wanted = input && input->mouseCaptured() && focused_ && !paused();
+  if (wanted == relativeMouse_) return;
+  relativeMouse_ = wanted;
+  SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
+}
+
+float DesktopLoop::NextFrameSeconds() {
+  const int fps = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float real = lastCounter_ ? static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency()) : 0;
+  lastCounter_ = now;
+  // A screenshot run steps by the nominal frame time so its picture is the same on every run.
+  if (!options_.screenshot.empty() || real <= 0) return 1.0f / static_cast<float>(fps);
+  return std::min(real, MAX_FRAME_SECONDS);
+}
+
+void DesktopLoop::Pace(Uint64 frameStart) const {
+  const int fps = engine_.time().targetFrameRate;
+  if (vsyncActive_ || fps <= 0 || !options_.screenshot.empty()) return;
+  const double budget = 1.0 / fps;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+  if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+}
+
+int DesktopLoop::Run() {
+  std::string error;
+  if (!Open(error)) {
+    engine::Log::Problem("No display: " + error);
+    return DESKTOP_NO_DISPLAY;
+  }
+  Renderer renderer;
+  if (!renderer.Init(error)) {
+    engine::Log::Problem("The renderer cannot start: " + error);
+    return DESKTOP_RENDERER_FAILED;
+  }
+  StartAudio();
+  PushDrawableSize();
+  engine::PushInputEvent(engine_, engine::InputEvent::Focus(true));
+  int status = DESKTOP_OK;
+  for (int frame = 1; options_.frames <= 0 || frame <= options_.frames; ++frame) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (!PumpEvents()) break;
+    const float seconds = NextFrameSeconds();
+    if (!paused()) engine_.Step(seconds);
+    ApplyMouseCapture();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer.Render(engine_, w, h);
+    if (!options_.screenshot.empty() && frame == options_.frames) {
+      if (!WritePng(ReadFramebuffer(w, h), options_.screenshot, error)) {
+        engine::Log::Problem("Screenshot: " + error);
+        status = DESKTOP_SCREENSHOT_FAILED;
+      }
+    }
+    SDL_GL_SwapWindow(window_);
+    Pace(frameStart);
+  }
+  // A scripted run leaves the player's settings as they were.
+  if (options_.screenshot.empty()) {
+    if (!settings_.fullscreen) SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+    settings_.Save();
+  }
+  return status;
+}
+}  // namespace
+
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
+  DesktopLoop loop(engine, options);
+  return loop.Run();
+}
+
+}  // namespace render

@@ -47,14 +47,19 @@ void SimplePool::Init(const engine::Template* prefab, int /*quantity*/) {
   if (prefab && !pools().contains(prefab)) pools().emplace(prefab, std::make_unique<Pool>(*prefab));
 }
 
+engine::GameObject& SimplePool::Spawn(const engine::Template& prefab, const engine::Vector3& position,
+                                      const engine::Quaternion& rotation, bool active) {
+  Init(&prefab, DEFAULT_POOL_SIZE);
+  return pools().at(&prefab)->Spawn(position, rotation, active);
+}
+
 engine::GameObject* SimplePool::Spawn(const engine::Template* prefab, const engine::Vector3& position,
                                       const engine::Quaternion& rotation, bool active) {
   if (!prefab) {
     engine::Log::Warning("SimplePool: spawn of a missing template");
     return nullptr;
   }
-  Init(prefab, DEFAULT_POOL_SIZE);
-  return &pools().at(prefab)->Spawn(position, rotation, active);
+  return &Spawn(*prefab, position, rotation, active);
 }
 
 void SimplePool::Despawn(engine::GameObject* object) {

@@ -47,7 +47,9 @@ class SimplePool {
   static void Init(const engine::Template* prefab, int quantity);
   // Builds `quantity` objects ahead of need; they wait, inactive, in the pool.
   static std::vector<engine::GameObject*> Preload(const engine::Template* prefab, int quantity);
-  // Null only for a null template.
+  static engine::GameObject& Spawn(const engine::Template& prefab, const engine::Vector3& position,
+                                   const engine::Quaternion& rotation, bool active = true);
+  // The same for a template field that may be unset: null (and a warning) for a null template.
   static engine::GameObject* Spawn(const engine::Template* prefab, const engine::Vector3& position,
                                    const engine::Quaternion& rotation, bool active = true);
   static engine::GameObject* Spawn(const engine::Template* prefab, bool active = true) {

@@ -108,6 +108,8 @@ TEST(SimplePool, SpawnInactiveAndTypedSpawn) {
   ASSERT_NE(typed, nullptr);
   EXPECT_NE(&typed->gameObject(), hidden);
   EXPECT_EQ(SimplePool::Spawn(nullptr), nullptr);
+  GameObject& byReference = SimplePool::Spawn(s.spark, Vector3(0, 4, 0), engine::IdentityRotation());
+  EXPECT_FLOAT_EQ(byReference.transform().position().y, 4.0f);
 }
 
 TEST(SimplePool, PreloadedObjectsWaitInThePoolInOrder) {

@@ -35,6 +35,16 @@ inline NavGeometry WallWithGap() {
   return g;
 }
 
+// The floor split by a wall along x = 0 with a near gap (z in [-1, 1]) and a far one (z in [6, 8]).
+inline NavGeometry WallWithTwoGaps() {
+  NavGeometry g;
+  AddFloor(g);
+  AddBox(g, {0, 1, -5.5f}, {0.4f, 2, 9}, false);  // z in [-10, -1]
+  AddBox(g, {0, 1, 3.5f}, {0.4f, 2, 5}, false);   // z in [1, 6]
+  AddBox(g, {0, 1, 9}, {0.4f, 2, 2}, false);      // z in [8, 10]
+  return g;
+}
+
 // A ground floor (top y = 0, x in [-15, 15], z in [-10, 10]) under an upper floor (top y = 3,
 // x in [0, 10]) reached by one ramp from x = -8 up to x = 0 along z in [-10, -6].
 inline NavGeometry TwoFloors() {

@@ -50,6 +50,10 @@ void AdsService::RewardedLoaded(const std::string& error) {
   calls_.After(REWARDED_RETRY_SECONDS, [this] { rewarded_.Load(REWARDED_UNIT); });
 }
 
+void AdsService::LoadRewarded() {
+  if (initialized_) rewarded_.Load(REWARDED_UNIT);
+}
+
 bool AdsService::ShowRewarded(std::string_view placement, AdShowCallbacks callbacks) {
   if (!Show(rewarded_, placement, std::move(callbacks))) return false;
   OnRewardedAvailabilityChanged.Invoke(false);
@@ -84,17 +88,13 @@ bool AdsService::Show(AdSlot& slot, std::string_view placement, AdShowCallbacks 
     });
     return true;
   }
-  const ImpressionData impression = Impression(slot, placement);
+  const ImpressionData impression = MakeImpression(settings_, slot.format(), slot.adUnit(), name);
   callbacks.onShown = [this, impression, onShown = std::move(callbacks.onShown)] {
     if (onShown) onShown();
     OnImpression.Invoke(impression);
   };
   screen_.Present(slot.format(), name, settings_.adDurationSeconds, std::move(callbacks));
   return true;
-}
-
-ImpressionData AdsService::Impression(const AdSlot& slot, std::string_view placement) const {
-  return MakeImpression(settings_, slot.format(), slot.adUnit(), std::string(placement));
 }
 
 void AdsService::ShowBanner() {

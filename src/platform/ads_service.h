@@ -38,6 +38,9 @@ class AdsService {
   bool consent() const { return consent_; }
 
   bool IsRewardedReady() const { return rewarded_.IsReady(); }
+  // Videos load by themselves; this only hurries a load along (ignored while one runs or a
+  // video is held, and before Init).
+  void LoadRewarded();
   // Shows the loaded rewarded video under `placement`. False, with no callback, when none is
   // loaded or another ad has the screen; otherwise the callbacks follow.
   bool ShowRewarded(std::string_view placement, AdShowCallbacks callbacks);
@@ -63,7 +66,6 @@ class AdsService {
 
  private:
   bool Show(AdSlot& slot, std::string_view placement, AdShowCallbacks callbacks);
-  ImpressionData Impression(const AdSlot& slot, std::string_view placement) const;
   void RewardedLoaded(const std::string& error);
   void BannerLoaded(const std::string& error);
   void PutUpBanner();

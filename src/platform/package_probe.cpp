@@ -13,7 +13,8 @@ namespace platform {
 bool PackageProbe::IsInstalled(std::string_view packageName) {
   Refresh();
   const bool installed = installed_.contains(packageName);
-  log_.Append({{"service", "packages"}, {"action", "is_installed"}, {"package", packageName}, {"installed", installed}});
+  log_.Append(
+      {{"service", "packages"}, {"action", "is_installed"}, {"package", packageName}, {"installed", installed}});
   return installed;
 }
 
@@ -35,7 +36,8 @@ void PackageProbe::Refresh() {
   text << in.rdbuf();
   const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (!json.is_array()) {
-    engine::Log::Problem("Installed apps: " + file_.string() + " is not a JSON list of package names; none count as installed");
+    engine::Log::Problem("Installed apps: " + file_.string() +
+                         " is not a JSON list of package names; none count as installed");
     return;
   }
   for (const auto& entry : json) {

@@ -151,6 +151,17 @@ TEST_F(AdsTest, FailedRewardedLoadIsRetriedUntilInventoryReturns) {
                        AdsService::REWARDED_RETRY_SECONDS + settings.adFillDelaySeconds + 0.5f));
 }
 
+TEST_F(AdsTest, LoadRewardedHurriesTheNextLoadAlong) {
+  settings.rewardedAvailable = false;
+  ads.Init(true);
+  RunFor(engine, settings.adFillDelaySeconds + 0.1f);  // failed; the retry is seconds away
+  settings.rewardedAvailable = true;
+  ads.LoadRewarded();
+  ads.LoadRewarded();  // one load at a time
+  RunFor(engine, settings.adFillDelaySeconds + 0.1f);
+  EXPECT_TRUE(ads.IsRewardedReady());
+}
+
 TEST_F(AdsTest, OnlyOneAdHasTheScreenAtATime) {
   InitAndWaitForRewarded();
   LoadInterstitial();

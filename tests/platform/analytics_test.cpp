@@ -45,7 +45,8 @@ TEST_F(AnalyticsTest, EventsPropertiesAndRevenueAreAppendedAsJsonLinesAndKeptInM
                                                  {"value", 0.015},
                                                  {"level", int64_t{12}}});
   analytics.SetUserProperty("current_level", "7");
-  analytics.ReportAdRevenue({"house", "mediation", 0.015, "USD", {{"placement", "video_reward_revive"}, {"ad_unit", "x"}}});
+  analytics.ReportAdRevenue(
+      {"house", "mediation", 0.015, "USD", {{"placement", "video_reward_revive"}, {"ad_unit", "x"}}});
 
   const std::vector<std::string> lines = Lines(ReadFile(File()));
   ASSERT_EQ(lines.size(), 4u);

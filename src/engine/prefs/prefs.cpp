@@ -122,8 +122,7 @@ int PrepareStatements(Connection& c) {
 
 // Opens `target` and proves it usable: an integrity check, the table and the statements, then
 // the journal settings. sqlite3_open_v2 accepts any file; damage shows at the first statement.
-// Nothing is written before the checks pass, so a file that turns out not to be ours is kept as
-// it was found.
+// A file that fails a check has not been written to, so it goes aside exactly as it was found.
 OpenAttempt TryOpen(const std::string& target, std::unique_ptr<Connection>& out) {
   auto c = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(target.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -139,7 +138,8 @@ OpenAttempt TryOpen(const std::string& target, std::unique_ptr<Connection>& out)
   // spares every statement the shared-memory locking (reads take a microsecond instead of six)
   // and makes a second copy of the game on the same data dir fall back to memory instead of
   // interleaving its writes with ours.
-  if ((rc = RunPragma(c->db, "PRAGMA locking_mode=EXCLUSIVE", value)) != SQLITE_OK) return Failed(c->db, rc, "locking mode");
+  rc = RunPragma(c->db, "PRAGMA locking_mode=EXCLUSIVE", value);
+  if (rc != SQLITE_OK) return Failed(c->db, rc, "locking mode");
   if ((rc = RunPragma(c->db, "PRAGMA synchronous=NORMAL", value)) != SQLITE_OK) return Failed(c->db, rc, "synchronous");
   if ((rc = RunPragma(c->db, "PRAGMA quick_check", value)) != SQLITE_OK) return Failed(c->db, rc, "quick_check");
   if (value != "ok") return {OpenOutcome::Damaged, "quick_check: " + value};

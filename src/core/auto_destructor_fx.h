@@ -1,6 +1,7 @@
 #pragma once
-// Returns its object to its pool once the effect on the object has stopped playing. The effect
-// is any component of the object that implements EffectPlayback; with none, nothing happens.
+// Returns its object to its pool once the particle effect on it has finished: no particle
+// system of the object or of its active children is emitting or has live particles. An object
+// without particle systems is left alone.
 
 #include "engine/core/component.h"
 

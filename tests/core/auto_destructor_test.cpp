@@ -2,12 +2,12 @@
 
 #include "core/auto_destructor.h"
 #include "core/auto_destructor_fx.h"
-#include "core/effect_playback.h"
 #include "core/prefab_storage.h"
 #include "core/quaternion_identity.h"
 #include "core/simple_pool.h"
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/scene_view/particle_system.h"
 
 using namespace hh;
 using engine::GameObject;
@@ -110,27 +110,50 @@ TEST(AutoDestructor, ContentReaderReadsItsFields) {
   EXPECT_NE(context.errors()[0].find("typeDestroy"), std::string::npos);
 }
 
-struct FakeEffect : engine::Component, EffectPlayback {
-  bool playing = true;
-  bool IsPlaying() const override { return playing; }
-};
+// A short burst, playing as soon as its object is enabled.
+engine::ParticleSystem& AddBurst(GameObject& object, bool loop) {
+  auto& p = object.AddComponent<engine::ParticleSystem>();
+  p.duration = 0.2f;
+  p.burstCount = 4;
+  p.startLifetime = {0.1f, 0.2f};
+  p.playOnAwake = true;
+  p.loop = loop;
+  return p;
+}
 
-TEST(AutoDestructorFX, ReturnsItsObjectToThePoolOnceTheEffectStops) {
+TEST(AutoDestructorFX, ReturnsItsObjectToThePoolOnceTheEffectHasFinished) {
   PoolScene s;
   const engine::Template& burst = s.engine.templates().Register("Burst", [](GameObject& root) {
-    root.AddComponent<FakeEffect>();
+    AddBurst(root, false);
     root.AddComponent<AutoDestructorFX>();
   });
   engine::Handle<GameObject> object(SimplePool::Spawn(&burst));
+  StepSeconds(s.engine, 0.1f);
+  ASSERT_TRUE(object->GetComponent<engine::ParticleSystem>()->isPlaying());
+  EXPECT_TRUE(object->activeSelf());
   StepSeconds(s.engine, 0.5f);
-  ASSERT_TRUE(object->activeSelf());
-  object->GetComponent<FakeEffect>()->playing = false;
-  s.engine.Step(FRAME);
   EXPECT_FALSE(object->activeSelf());
-  EXPECT_EQ(SimplePool::Spawn(&burst), object.Get());
+  GameObject* again = SimplePool::Spawn(&burst);
+  EXPECT_EQ(again, object.Get());
+  EXPECT_TRUE(again->GetComponent<engine::ParticleSystem>()->isPlaying()) << "replays when reused";
 }
 
-TEST(AutoDestructorFX, WithoutAnEffectTheObjectStays) {
+TEST(AutoDestructorFX, WaitsForEveryEmitterOfItsTree) {
+  PoolScene s;
+  const engine::Template& burst = s.engine.templates().Register("Smoke", [&s](GameObject& root) {
+    AddBurst(root, false);
+    root.AddComponent<AutoDestructorFX>();
+    AddBurst(s.engine.CreateGameObject("Trail", &root.transform()), true);
+  });
+  engine::Handle<GameObject> object(SimplePool::Spawn(&burst));
+  StepSeconds(s.engine, 1.0f);
+  ASSERT_TRUE(object->activeSelf()) << "the looping child still plays";
+  object->transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>()->Stop(true);
+  s.engine.Step(FRAME);
+  EXPECT_FALSE(object->activeSelf());
+}
+
+TEST(AutoDestructorFX, WithoutParticleSystemsTheObjectStays) {
   PoolScene s;
   const engine::Template& plain =
       s.engine.templates().Register("Plain", [](GameObject& root) { root.AddComponent<AutoDestructorFX>(); });

@@ -31,11 +31,20 @@ constexpr size_t CAP = 4096;
 
 class HttpTest : public ::testing::Test {
  protected:
+  // The requests go to 127.0.0.1; a proxy from the environment must not take them.
+  static constexpr const char* PROXY_VARIABLES[] = {"http_proxy", "HTTP_PROXY", "https_proxy",
+                                                    "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+  static inline std::vector<std::pair<std::string, std::string>> savedProxies;
+
   static void SetUpTestSuite() {
-    // The requests go to 127.0.0.1; a proxy from the environment must not take them.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    for (const char* name : PROXY_VARIABLES) {
+      if (const char* value = std::getenv(name)) savedProxies.emplace_back(name, value);
       unsetenv(name);
     }
+  }
+  static void TearDownTestSuite() {
+    for (const auto& [name, value] : savedProxies) setenv(name.c_str(), value.c_str(), 1);
+    savedProxies.clear();
   }
 
   HttpOptions Options() const {

@@ -100,7 +100,7 @@ TEST(PlatformServices, ServicesReadTheirFilesFromTheDataDirAndWriteTheirRecordsT
 TEST(PlatformServices, CurrentIsTheInnermostLiveInstance) {
   ScratchDir dir;
   engine::Engine engine;
-  EXPECT_FALSE(Services::HasCurrent());
+  Services* const before = Services::HasCurrent() ? &Services::Current() : nullptr;
   {
     Services outer(dir.path(), PlatformSettings{});
     EXPECT_EQ(&Services::Current(), &outer);
@@ -114,7 +114,7 @@ TEST(PlatformServices, CurrentIsTheInnermostLiveInstance) {
     EXPECT_EQ(&Services::Current(), &outer);
     EXPECT_TRUE(Services::Current().network().IsReachable());
   }
-  EXPECT_FALSE(Services::HasCurrent());
+  EXPECT_EQ(Services::HasCurrent() ? &Services::Current() : nullptr, before);
 }
 
 TEST(PlatformServices, MediationAndAppOpenAdsShareOneScreen) {

@@ -40,13 +40,17 @@ MeshData Box() {
 
 Vector3 Around(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 
-// A sphere of `radius` stretched by `stretch` along y between its hemispheres (a capsule when
-// stretch > 0). Rings run from the south pole to the north pole.
+// A sphere of `radius` whose hemispheres are pulled `stretch` apart along y (a capsule when
+// stretch > 0; the equator ring is doubled so the wall between them is straight). Rings run
+// from the south pole to the north pole.
 MeshData RoundShape(float radius, float stretch) {
   MeshData m;
-  for (int ring = 0; ring <= RINGS; ++ring) {
-    const float polar = PI * static_cast<float>(ring) / RINGS - PI / 2;  // -90 .. 90 degrees
-    const float y = radius * std::sin(polar) + (polar < 0 ? -stretch : polar > 0 ? stretch : 0);
+  const int half = RINGS / 2;
+  int ringCount = 0;
+  for (int ring = 0; ring <= RINGS + 1; ++ring, ++ringCount) {
+    const bool north = ring > half;
+    const float polar = PI * static_cast<float>(north ? ring - 1 : ring) / RINGS - PI / 2;  // -90 .. 90 degrees
+    const float y = radius * std::sin(polar) + (north ? stretch : -stretch);
     for (int s = 0; s <= SEGMENTS; ++s) {
       const float angle = 2 * PI * static_cast<float>(s) / SEGMENTS;
       const Vector3 n(std::cos(polar) * std::cos(angle), std::sin(polar), std::cos(polar) * std::sin(angle));
@@ -54,11 +58,14 @@ MeshData RoundShape(float radius, float stretch) {
     }
   }
   const uint32_t row = SEGMENTS + 1;
-  for (uint32_t ring = 0; ring < RINGS; ++ring) {
+  for (uint32_t ring = 0; ring + 1 < static_cast<uint32_t>(ringCount); ++ring) {
+    // At the poles one corner pair meets in a point; a sphere's doubled equator has no wall.
+    const bool southPole = ring == 0, northPole = ring + 2 == static_cast<uint32_t>(ringCount);
+    if (ring == static_cast<uint32_t>(half) && stretch == 0) continue;
     for (uint32_t s = 0; s < SEGMENTS; ++s) {
       const uint32_t a = ring * row + s, b = a + 1, c = a + row, d = c + 1;
-      Triangle(m, a, c, d);
-      Triangle(m, a, d, b);
+      if (!northPole) Triangle(m, a, c, d);
+      if (!southPole) Triangle(m, a, d, b);
     }
   }
   return m;

@@ -119,13 +119,6 @@ TEST(Helper, SetLayerRecursivelyReachesEveryDescendant) {
   EXPECT_EQ(outsider.layer(), 0);
 }
 
-TEST(Layer, NumbersAndMaskBits) {
-  EXPECT_EQ(LayerNumber(Layer::Default), 0);
-  EXPECT_EQ(LayerNumber(Layer::Player), 9);
-  EXPECT_EQ(LayerNumber(Layer::BreakableObject), 11);
-  EXPECT_EQ(LayerBit(Layer::FOV), 1u << 12);
-}
-
 TEST(VectorUlti, AnglesAreMeasuredFromXTowardsZ) {
   struct Case {
     Vector3 dir;

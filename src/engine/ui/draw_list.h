@@ -13,7 +13,8 @@
 //    vertex colour × texel, where the texel of White is (1,1,1,1), of the glyph atlas (Alpha8)
 //    is (1,1,1,coverage), and of a picture (Rgba8) is its RGBA.
 //  - Commands are in drawing order (canvas sorting order, then tree order); draw each command's
-//    indices as triangles, with its texture and clip rectangle.
+//    indices as triangles, with its texture and clip rectangle. Triangles come in either winding
+//    (a clockwise pie fill is wound clockwise): draw without face culling.
 //  - Bitmaps carry a version that grows whenever their pixels change (the glyph atlas grows as
 //    new glyphs are rasterised; a picture may be replaced by name); re-upload when it differs
 //    from the version uploaded last.

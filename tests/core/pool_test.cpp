@@ -7,6 +7,7 @@
 #include "core/simple_pool.h"
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 
 using namespace hh;
@@ -107,7 +108,9 @@ TEST(SimplePool, SpawnInactiveAndTypedSpawn) {
   Spark* typed = SimplePool::Spawn<Spark>(&s.spark, Vector3(0), engine::IdentityRotation());
   ASSERT_NE(typed, nullptr);
   EXPECT_NE(&typed->gameObject(), hidden);
+  engine::LogCapture log;
   EXPECT_EQ(SimplePool::Spawn(nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("spawn of a missing template"));
   GameObject& byReference = SimplePool::Spawn(s.spark, Vector3(0, 4, 0), engine::IdentityRotation());
   EXPECT_FLOAT_EQ(byReference.transform().position().y, 4.0f);
 }

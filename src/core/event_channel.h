@@ -23,7 +23,6 @@ class EventChannel {
 
   // Listeners configured in the scene (added by the content readers of the scene's components).
   engine::EventToken AddPersistentListener(Listener listener) { return persistent_.Subscribe(std::move(listener)); }
-  void RemovePersistentListener(engine::EventToken token) { persistent_.Unsubscribe(token); }
 
   void Invoke(Args... args) {
     persistent_.Invoke(args...);

@@ -145,9 +145,8 @@ int CharacterController::Move(const Vector3& motion) {
     return CollisionFlags::None;
   }
   PhysicsWorld& world = PhysicsWorld::Of(gameObject().engine());
-  world.Sync();  // sweeps must see where everything stands now
+  world.SyncSimulation();  // sweeps must see where everything stands now
   Simulation& simulation = world.simulation();
-  simulation.ApplyChanges();
   const WorldShape start = WorldShapeNow();
   if (!start.IsValid()) {
     transform().Translate(motion);  // a degenerate capsule is not in the physics; it just moves
@@ -157,6 +156,7 @@ int CharacterController::Move(const Vector3& motion) {
   mover.Run(motion);
   const Vector3 displacement = mover.capsule().center - start.center;
   transform().Translate(displacement);
+  world.ColliderChanged(*this);  // queries see the character where it now stands
   velocity_ = dt > 0 ? displacement / dt : Vector3(0);
   collisionFlags_ = mover.flags();
   ReportHits(*this, mover.hits());

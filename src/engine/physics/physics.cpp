@@ -49,6 +49,8 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, Qu
   return CurrentWorld().OverlapSphere(center, radius, one, layerMask, qti) > 0;
 }
 
+void Physics::SyncTransforms() { CurrentWorld().SyncTransformsSoon(); }
+
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   CurrentWorld().collisionMatrix().SetIgnore(layer1, layer2, ignore);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Scene queries and world settings, as the game code calls them. They reach the physics of the
-// current engine (installing it on first use). Queries see every collider where it stands at the
-// moment of the call, including ones moved earlier in the same frame.
+// current engine (installing it on first use). Queries see collider changes and physics moves at
+// once, and transform moves made by game code from the next engine phase on (or after
+// SyncTransforms); see physics_world.h.
 
 #include <span>
 
@@ -56,6 +57,9 @@ class Physics {
                                    QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& center, float radius, int layerMask = kDefaultRaycastLayers,
                           QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
+
+  // Makes the next query see every transform moved so far in this phase.
+  static void SyncTransforms();
 
   // The collision matrix of the simulation.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

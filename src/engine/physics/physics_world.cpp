@@ -55,7 +55,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   e = Entry{};
   e.collider = &collider;
   e.transform = &collider.transform();
-  if (ExpectedToMove(collider)) StartWatching(slot);
+  e.moving = ExpectedToMove(collider);
   Queue(slot);
 }
 
@@ -64,7 +64,6 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (slot < 0) return;
   queries_->Remove(slot);
   simulation_->RemoveCollider(slot);
-  if (entries_[static_cast<size_t>(slot)].watched) StopWatching(slot);
   entries_[static_cast<size_t>(slot)] = Entry{};
   freeSlots_.push_back(slot);
   collider.slot_ = -1;
@@ -90,7 +89,7 @@ void PhysicsWorld::QueueSubtree(Rigidbody& body) {
   body.gameObject().GetComponentsInChildren(colliders);
   for (Collider* c : colliders) {
     if (c->slot_ < 0) continue;
-    if (!entries_[static_cast<size_t>(c->slot_)].watched) StartWatching(c->slot_);
+    entries_[static_cast<size_t>(c->slot_)].moving = true;
     Queue(c->slot_);
   }
 }
@@ -102,31 +101,16 @@ void PhysicsWorld::Queue(int slot) {
   changed_.push_back(slot);
 }
 
-void PhysicsWorld::StartWatching(int slot) {
-  Entry& e = entries_[static_cast<size_t>(slot)];
-  e.watched = true;
-  watched_.push_back({e.transform, slot});
-}
-
-void PhysicsWorld::StopWatching(int slot) {
-  std::erase_if(watched_, [slot](const Watched& w) { return w.slot == slot; });
-}
-
 // --- Keeping the query scene current -----------------------------------------------------------
 
 void PhysicsWorld::ScanAll() {
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
-    if (!e.collider || e.watched || e.transform->WorldVersion() == e.version) continue;
-    // A static collider that moves once (a door) will likely move again: watch it from now on.
-    StartWatching(static_cast<int>(slot));
+    if (!e.collider || e.transform->WorldVersion() == e.version) continue;
+    // A static collider that moves once (a door) will likely move again: file it with the
+    // moving ones from now on.
+    e.moving = true;
     Queue(static_cast<int>(slot));
-  }
-}
-
-void PhysicsWorld::ScanWatched() {
-  for (const Watched& w : watched_) {
-    if (w.transform->WorldVersion() != entries_[static_cast<size_t>(w.slot)].version) Queue(w.slot);
   }
 }
 
@@ -136,10 +120,14 @@ void PhysicsWorld::File(int slot) {
   if (!e.collider) return;  // removed after it was queued
   Collider& collider = *e.collider;
   e.version = e.transform->WorldVersion();
-  const WorldShape shape = collider.WorldShapeNow();
+  e.shape = collider.WorldShapeNow();
+  if (!e.simQueued) {
+    e.simQueued = true;
+    simChanged_.push_back(slot);
+  }
   const int layer = collider.gameObject().layer();
   const bool layerOk = layer >= 0 && layer < kLayerCount;
-  if (!shape.IsValid() || !layerOk) {
+  if (!e.shape.IsValid() || !layerOk) {
     if (!e.rejected) {
       Log::Warning("physics: collider on " + Describe(collider) +
                    (layerOk ? " has a zero, negative or non-finite size or pose" : " is on a layer outside 0..31") +
@@ -147,18 +135,17 @@ void PhysicsWorld::File(int slot) {
     }
     e.rejected = true;
     queries_->Remove(slot);
-    simulation_->Refile(slot, collider, shape, false);
     return;
   }
   e.rejected = false;
-  simulation_->Refile(slot, collider, shape, true);
   const bool trigger = collider.isTrigger();
   const bool sameFiling = queries_->Contains(slot) && layer == e.layer && trigger == e.trigger &&
-                          queries_->IsMovable(slot) == e.watched;
+                          queries_->IsMovable(slot) == e.moving;
   if (sameFiling) {
-    queries_->Update(slot, shape);
+    queries_->Update(slot, e.shape);
   } else {
-    queries_->Insert(slot, QueryPrimitive{shape, shape.WorldBounds(), &collider, trigger}, layer, e.watched);
+    const Bounds bounds = e.shape.WorldBounds();
+    queries_->Insert(slot, QueryPrimitive{e.shape, bounds, bounds, &collider, trigger}, layer, e.moving);
   }
   e.layer = layer;
   e.trigger = trigger;
@@ -169,12 +156,9 @@ void PhysicsWorld::Sync() {
     scanAll_ = false;
     ScanAll();
   }
-  ScanWatched();
-  if (!changed_.empty()) {
-    // Filing never queues more, so the list is stable while we walk it.
-    for (int slot : changed_) File(slot);
-    changed_.clear();
-  }
+  // Filing never queues more, so the list is stable while we walk it.
+  for (int slot : changed_) File(slot);
+  changed_.clear();
 }
 
 void PhysicsWorld::SyncQueries() {
@@ -182,8 +166,19 @@ void PhysicsWorld::SyncQueries() {
   queries_->Commit();
 }
 
-void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+void PhysicsWorld::SyncSimulation() {
   Sync();
+  for (int slot : simChanged_) {
+    Entry& e = entries_[static_cast<size_t>(slot)];
+    e.simQueued = false;
+    if (e.collider) simulation_->Refile(slot, *e.collider, e.shape, !e.rejected);
+  }
+  simChanged_.clear();
+  simulation_->ApplyChanges();
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+  SyncSimulation();
   simulation_->Step(fixedDeltaTime);
   // Contact callbacks ran game code, and bodies moved.
   scanAll_ = true;

@@ -2,17 +2,18 @@
 // The physics of one engine: the registry of every enabled collider, which feeds the Embree
 // query scene (Raycast, OverlapSphere) and the Bullet simulation (bodies, controllers, triggers).
 //
-// Keeping the query scene current. A query must see every collider where it stands now. Moves
-// the physics makes itself (simulated bodies, controller moves) and every collider change the
-// components report (added, removed, enabled, resized) are filed at once. Moves made by game code
-// through the transform are noticed from the transform's WorldVersion:
-//  - colliders that are expected to move (on a Rigidbody, character controllers, and any static
-//    collider once it has been seen moving) are on a watch list checked before every query;
-//  - all other colliders are checked before the first query after each engine phase (frame
-//    start, fixed step, update, late update, frame end). So a static collider that moves for the
-//    first time (a door starting to swing) is seen by queries from the next phase on, and at once
-//    after that.
-// Commits are lazy: nothing is rebuilt until a query needs it.
+// Keeping the query scene current. As in common engines, transforms are synchronised with the
+// physics at set points rather than on every query:
+//  - every change the components report (added, removed, enabled, disabled, resized, a trigger
+//    flag) and every move the physics makes itself (CharacterController.Move, simulated bodies)
+//    is filed at once and seen by the very next query;
+//  - moves made by game code through a transform (navigation agents, tweens, teleports, layer
+//    changes) are picked up from the transforms' WorldVersion at the first query after each
+//    engine phase: the frame start, each fixed step, after Update, after LateUpdate and at the
+//    frame end. Code that moves a collider's transform and queries within the same phase calls
+//    Physics::SyncTransforms() in between.
+// A static collider seen moving is filed with the moving ones from then on, so a swinging door
+// never makes the level rebuild twice. Commits are lazy: nothing is rebuilt until a query needs it.
 
 #include <memory>
 #include <span>
@@ -21,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/shape_geometry.h"
 
 namespace engine {
 
@@ -42,11 +44,10 @@ class PhysicsWorld final : public EngineSystem {
                QueryTriggerInteraction qti);
   int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
                     QueryTriggerInteraction qti);
-  // Brings the query scene's data and the simulation's colliders up to date with the
-  // components; physics steps and controller moves call it first.
-  void Sync();
-  // Sync, then rebuilds the query scene where it changed; every query calls it first.
+  // Brings the query scene up to date with the components; every query calls it first.
   void SyncQueries();
+  // Brings the simulation's colliders up to date; physics steps and controller moves call it.
+  void SyncSimulation();
 
   CollisionMatrix& collisionMatrix() { return matrix_; }
   QueryScene& queryScene() { return *queries_; }
@@ -59,6 +60,9 @@ class PhysicsWorld final : public EngineSystem {
   void ColliderChanged(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
+
+  // Makes the next query pick up every transform change (Physics::SyncTransforms).
+  void SyncTransformsSoon() { scanAll_ = true; }
 
   void BeginFrame() override { scanAll_ = true; }
   void FixedStep(float fixedDeltaTime) override;
@@ -73,20 +77,16 @@ class PhysicsWorld final : public EngineSystem {
     uint64_t version = 0;  // the transform's WorldVersion when last filed
     int layer = 0;
     bool trigger = false;
-    bool watched = false;
-    bool queued = false;    // waiting in changed_
-    bool rejected = false;  // degenerate: kept out of both libraries
-  };
-  struct Watched {
-    Transform* transform;
-    int slot;
+    bool moving = false;     // filed with the moving colliders
+    bool queued = false;     // waiting in changed_
+    bool simQueued = false;  // waiting in simChanged_
+    bool rejected = false;   // degenerate: kept out of both libraries
+    WorldShape shape;        // as last filed
   };
 
   void Queue(int slot);
   void ScanAll();
-  void ScanWatched();
-  void StartWatching(int slot);
-  void StopWatching(int slot);
+  void Sync();
   void File(int slot);
   void QueueSubtree(Rigidbody& body);
   static bool ExpectedToMove(const Collider& collider);
@@ -95,8 +95,8 @@ class PhysicsWorld final : public EngineSystem {
   Engine& engine_;
   std::vector<Entry> entries_;
   std::vector<int> freeSlots_;
-  std::vector<Watched> watched_;
-  std::vector<int> changed_;
+  std::vector<int> changed_;     // to file again before the next query or step
+  std::vector<int> simChanged_;  // filed, not yet handed to the simulation
   bool scanAll_ = true;
   CollisionMatrix matrix_;
   std::unique_ptr<QueryScene> queries_;

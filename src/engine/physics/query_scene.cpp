@@ -41,17 +41,23 @@ void ReportDeviceError(void* /*user*/, RTCError code, const char* message) {
 struct QuerySceneCallbacks {
   using Group = QueryScene::Group;
 
+  static int PrimitiveIndex(const Group& group, unsigned primID, bool others) {
+    return others ? group.otherPrimitive[primID] : static_cast<int>(primID);
+  }
+
+  template <bool kOthers>
   static void PrimitiveBounds(const RTCBoundsFunctionArguments* args) {
     const auto* group = static_cast<const Group*>(args->geometryUserPtr);
-    const Bounds& b = group->primitives[args->primID].bounds;
+    const Bounds& b = group->primitives[static_cast<size_t>(PrimitiveIndex(*group, args->primID, kOthers))].bvhBounds;
     const Vector3 lo = b.min(), hi = b.max();
     *args->bounds_o = RTCBounds{lo.x, lo.y, lo.z, 0, hi.x, hi.y, hi.z, 0};
   }
 
+  template <bool kOthers>
   static void IntersectPrimitive(const RTCIntersectFunctionNArguments* args) {
     if (!args->valid[0]) return;
     const auto* group = static_cast<const Group*>(args->geometryUserPtr);
-    const QueryPrimitive& p = group->primitives[args->primID];
+    const QueryPrimitive& p = group->primitives[static_cast<size_t>(PrimitiveIndex(*group, args->primID, kOthers))];
     const auto* context = reinterpret_cast<const RayContext*>(args->context);
     if (p.trigger && !context->hitTriggers) return;
     auto* rayHit = reinterpret_cast<RTCRayHit*>(args->rayhit);
@@ -69,10 +75,22 @@ struct QuerySceneCallbacks {
     rayHit->hit.instID[0] = args->context->instID[0];
   }
 
+  // Box triangles: a hit on the inner side of a face means the ray started inside that box.
+  static void FilterBoxHit(const RTCFilterFunctionNArguments* args) {
+    if (!args->valid[0]) return;
+    const auto* group = static_cast<const Group*>(args->geometryUserPtr);
+    const auto* ray = reinterpret_cast<const RTCRay*>(args->ray);
+    const auto* hit = reinterpret_cast<const RTCHit*>(args->hit);
+    const bool inner = hit->Ng_x * ray->dir_x + hit->Ng_y * ray->dir_y + hit->Ng_z * ray->dir_z >= 0;
+    const QueryPrimitive& p = group->primitives[static_cast<size_t>(group->boxPrimitive[hit->primID / 12])];
+    const auto* context = reinterpret_cast<const RayContext*>(args->context);
+    if (inner || (p.trigger && !context->hitTriggers)) args->valid[0] = 0;
+  }
+
   static bool OverlapPrimitive(RTCPointQueryFunctionArguments* args) {
     auto* q = static_cast<OverlapContext*>(args->userPtr);
     const auto& groups = *static_cast<const std::vector<Group>*>(q->groups);
-    const Group& group = groups[args->geomID];
+    const Group& group = groups[args->geomID / QueryScene::kGeometryKinds];
     if ((group.layerBit & q->mask) == 0 || q->count >= static_cast<int>(q->results.size())) return false;
     const QueryPrimitive& p = group.primitives[args->primID];
     if (p.trigger && !q->hitTriggers) return false;
@@ -83,7 +101,7 @@ struct QuerySceneCallbacks {
 };
 
 QueryScene::QueryScene() {
-  // Every group exists up front: Embree keeps a pointer to each as its geometry's user data.
+  // Every group exists up front: Embree keeps a pointer to each as its geometries' user data.
   groups_.resize(static_cast<size_t>(GroupIndex(kLayerCount - 1, true)) + 1);
   device_ = rtcNewDevice(kDeviceConfig);
   if (!device_) {
@@ -91,44 +109,73 @@ QueryScene::QueryScene() {
     return;
   }
   rtcSetDeviceErrorFunction(device_, ReportDeviceError, nullptr);
-  scene_ = rtcNewScene(device_);
-  rtcSetSceneFlags(scene_, RTC_SCENE_FLAG_DYNAMIC);
-  rtcSetSceneBuildQuality(scene_, RTC_BUILD_QUALITY_LOW);
-  rtcCommitScene(scene_);
+  // The level is built once, so it may take the time for the best BVH; moving things are
+  // rebuilt often, so theirs is built fast.
+  for (RTCScene* scene : {&staticRays_, &staticShapes_, &moving_}) {
+    *scene = rtcNewScene(device_);
+    rtcSetSceneBuildQuality(*scene, scene == &moving_ ? RTC_BUILD_QUALITY_LOW : RTC_BUILD_QUALITY_HIGH);
+    rtcCommitScene(*scene);
+  }
 }
 
 QueryScene::~QueryScene() {
   for (Group& group : groups_) {
-    if (group.geometry) rtcReleaseGeometry(group.geometry);
+    for (RTCGeometry g : group.geometries) {
+      if (g) rtcReleaseGeometry(g);
+    }
   }
-  if (scene_) rtcReleaseScene(scene_);
+  for (RTCScene scene : {staticRays_, staticShapes_, moving_}) {
+    if (scene) rtcReleaseScene(scene);
+  }
   if (device_) rtcReleaseDevice(device_);
 }
 
 QueryScene::Group& QueryScene::GroupAt(int index) {
   Group& group = groups_[static_cast<size_t>(index)];
-  if (!group.geometry && device_) {
-    group.layerBit = 1u << static_cast<unsigned>(index / 2);
-    group.geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
-    rtcSetGeometryUserData(group.geometry, &group);
-    rtcSetGeometryMask(group.geometry, group.layerBit);
-    rtcSetGeometryBoundsFunction(group.geometry, QuerySceneCallbacks::PrimitiveBounds, nullptr);
-    rtcSetGeometryIntersectFunction(group.geometry, QuerySceneCallbacks::IntersectPrimitive);
-    rtcSetGeometryBuildQuality(group.geometry, (index & 1) ? RTC_BUILD_QUALITY_LOW : RTC_BUILD_QUALITY_HIGH);
+  if (group.geometries[kAllShapes] || !device_) return group;
+  group.moving = index & 1;
+  group.layerBit = 1u << static_cast<unsigned>(index / 2);
+  auto userGeometry = [&](bool others) {
+    RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserData(g, &group);
+    rtcSetGeometryMask(g, group.layerBit);
+    if (others) {
+      rtcSetGeometryBoundsFunction(g, QuerySceneCallbacks::PrimitiveBounds<true>, nullptr);
+      rtcSetGeometryIntersectFunction(g, QuerySceneCallbacks::IntersectPrimitive<true>);
+    } else {
+      rtcSetGeometryBoundsFunction(g, QuerySceneCallbacks::PrimitiveBounds<false>, nullptr);
+      rtcSetGeometryIntersectFunction(g, QuerySceneCallbacks::IntersectPrimitive<false>);
+    }
+    return g;
+  };
+  group.geometries[kAllShapes] = userGeometry(false);
+  if (!group.moving) {
+    group.geometries[kOtherShapes] = userGeometry(true);
+    RTCGeometry triangles = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+    rtcSetGeometryUserData(triangles, &group);
+    rtcSetGeometryMask(triangles, group.layerBit);
+    rtcSetGeometryIntersectFilterFunction(triangles, QuerySceneCallbacks::FilterBoxHit);
+    group.geometries[kBoxTriangles] = triangles;
   }
   return group;
+}
+
+void QueryScene::MarkDirty(Group& group) {
+  group.dirty = true;
+  pending_ = true;
+  (group.moving ? movingDirty_ : staticDirty_) = true;
 }
 
 void QueryScene::Insert(int slot, const QueryPrimitive& primitive, int layer, bool movable) {
   if (Contains(slot)) Remove(slot);
   const int index = GroupIndex(layer, movable);
   Group& group = GroupAt(index);
+  if (!group.geometries[kAllShapes]) return;
   group.primitives.push_back(primitive);
   group.slots.push_back(slot);
-  group.dirty = true;
+  MarkDirty(group);
   if (static_cast<size_t>(slot) >= places_.size()) places_.resize(static_cast<size_t>(slot) + 1);
   places_[static_cast<size_t>(slot)] = {index, static_cast<int>(group.primitives.size()) - 1};
-  pending_ = true;
 }
 
 void QueryScene::Update(int slot, const WorldShape& shape) {
@@ -137,8 +184,11 @@ void QueryScene::Update(int slot, const WorldShape& shape) {
   QueryPrimitive& p = group.primitives[static_cast<size_t>(place.index)];
   p.shape = shape;
   p.bounds = shape.WorldBounds();
-  group.dirty = true;
-  pending_ = true;
+  // A moving primitive's BVH entry holds until the shape leaves the bounds it was filed with;
+  // static ones are filed exactly (and as triangles), so any change rebuilds.
+  if (!group.moving || !p.bvhBounds.Contains(p.bounds.min()) || !p.bvhBounds.Contains(p.bounds.max())) {
+    MarkDirty(group);
+  }
 }
 
 void QueryScene::Remove(int slot) {
@@ -153,8 +203,7 @@ void QueryScene::Remove(int slot) {
   group.slots.pop_back();
   if (i < group.slots.size()) places_[static_cast<size_t>(group.slots[i])].index = place.index;
   places_[static_cast<size_t>(slot)] = {};
-  group.dirty = true;
-  pending_ = true;
+  MarkDirty(group);
 }
 
 bool QueryScene::Contains(int slot) const {
@@ -163,32 +212,95 @@ bool QueryScene::Contains(int slot) const {
 
 bool QueryScene::IsMovable(int slot) const { return Contains(slot) && (places_[static_cast<size_t>(slot)].group & 1); }
 
-void QueryScene::CommitGroup(int index, Group& group) {
-  group.dirty = false;
-  const auto count = static_cast<unsigned>(group.primitives.size());
-  rtcSetGeometryUserPrimitiveCount(group.geometry, count);
-  rtcCommitGeometry(group.geometry);
-  if (count > 0 && !group.attached) {
-    rtcAttachGeometryByID(scene_, group.geometry, static_cast<unsigned>(index));
-    group.attached = true;
-  } else if (count == 0 && group.attached) {
-    rtcDetachGeometry(scene_, static_cast<unsigned>(index));
-    group.attached = false;
+void QueryScene::Attach(Group& group, int index, GeometryKind kind, RTCScene scene, bool wanted) {
+  const unsigned id = static_cast<unsigned>(index) * kGeometryKinds + kind;
+  if (wanted && !group.attached[kind]) rtcAttachGeometryByID(scene, group.geometries[kind], id);
+  if (!wanted && group.attached[kind]) rtcDetachGeometry(scene, id);
+  group.attached[kind] = wanted;
+}
+
+void QueryScene::FillBoxTriangles(Group& group) {
+  group.boxPrimitive.clear();
+  group.otherPrimitive.clear();
+  for (size_t i = 0; i < group.primitives.size(); ++i) {
+    (group.primitives[i].shape.kind == ShapeKind::Box ? group.boxPrimitive : group.otherPrimitive)
+        .push_back(static_cast<int>(i));
+  }
+  RTCGeometry triangles = group.geometries[kBoxTriangles];
+  const size_t boxes = group.boxPrimitive.size();
+  auto* vertices = static_cast<float*>(
+      rtcSetNewGeometryBuffer(triangles, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 8 * boxes));
+  auto* indices = static_cast<unsigned*>(
+      rtcSetNewGeometryBuffer(triangles, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), 12 * boxes));
+  // Corner bits: x = 1, y = 2, z = 4. Each face as two triangles wound outwards.
+  static constexpr unsigned kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  for (size_t b = 0; b < boxes; ++b) {
+    const WorldShape& s = group.primitives[static_cast<size_t>(group.boxPrimitive[b])].shape;
+    for (int c = 0; c < 8; ++c) {
+      const Vector3 local((c & 1) ? s.halfExtents.x : -s.halfExtents.x, (c & 2) ? s.halfExtents.y : -s.halfExtents.y,
+                          (c & 4) ? s.halfExtents.z : -s.halfExtents.z);
+      const Vector3 corner = s.center + s.axes * local;
+      float* v = vertices + 3 * (8 * b + static_cast<size_t>(c));
+      v[0] = corner.x;
+      v[1] = corner.y;
+      v[2] = corner.z;
+    }
+    unsigned* t = indices + 36 * b;
+    const auto base = static_cast<unsigned>(8 * b);
+    for (const auto& f : kFaces) {
+      const unsigned face[6] = {f[0], f[1], f[2], f[0], f[2], f[3]};
+      for (unsigned k : face) *t++ = base + k;
+    }
   }
 }
 
+void QueryScene::CommitGroup(int index, Group& group) {
+  group.dirty = false;
+  const float margin = group.moving ? kMovingMargin : 0.0f;
+  for (QueryPrimitive& p : group.primitives) p.bvhBounds = {p.bounds.center, p.bounds.extents + Vector3(margin)};
+  const bool any = !group.primitives.empty();
+  RTCGeometry all = group.geometries[kAllShapes];
+  rtcSetGeometryUserPrimitiveCount(all, static_cast<unsigned>(group.primitives.size()));
+  rtcCommitGeometry(all);
+  Attach(group, index, kAllShapes, group.moving ? moving_ : staticShapes_, any);
+  if (group.moving) return;
+  FillBoxTriangles(group);
+  rtcCommitGeometry(group.geometries[kBoxTriangles]);
+  Attach(group, index, kBoxTriangles, staticRays_, !group.boxPrimitive.empty());
+  rtcSetGeometryUserPrimitiveCount(group.geometries[kOtherShapes], static_cast<unsigned>(group.otherPrimitive.size()));
+  rtcCommitGeometry(group.geometries[kOtherShapes]);
+  Attach(group, index, kOtherShapes, staticRays_, !group.otherPrimitive.empty());
+}
+
 void QueryScene::Commit() {
-  if (!pending_ || !scene_) return;
+  if (!pending_) return;
   pending_ = false;
   for (size_t i = 0; i < groups_.size(); ++i) {
     if (groups_[i].dirty) CommitGroup(static_cast<int>(i), groups_[i]);
   }
-  rtcCommitScene(scene_);
+  if (staticDirty_) {
+    rtcCommitScene(staticRays_);
+    rtcCommitScene(staticShapes_);
+  }
+  if (movingDirty_) rtcCommitScene(moving_);
+  staticDirty_ = movingDirty_ = false;
+}
+
+const QueryPrimitive& QueryScene::PrimitiveOfHit(unsigned geomID, unsigned primID) const {
+  const Group& group = groups_[geomID / kGeometryKinds];
+  switch (geomID % kGeometryKinds) {
+    case kBoxTriangles:
+      return group.primitives[static_cast<size_t>(group.boxPrimitive[primID / 12])];
+    case kOtherShapes:
+      return group.primitives[static_cast<size_t>(group.otherPrimitive[primID])];
+    default:
+      return group.primitives[primID];
+  }
 }
 
 bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                          bool hitTriggers, QueryRayHit& hit) const {
-  if (!scene_) return false;
+  if (!device_) return false;
   RayContext context;
   rtcInitIntersectContext(&context.base);
   context.origin = origin;
@@ -211,29 +323,27 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
   rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   rayHit.hit.primID = RTC_INVALID_GEOMETRY_ID;
   rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-  rtcIntersect1(scene_, &context.base, &rayHit);
+  // The moving scene is asked second and only looks nearer than what the level gave. Geometry
+  // ids are unique over both scenes (they name the group), so the hit names its primitive.
+  rtcIntersect1(staticRays_, &context.base, &rayHit);
+  rtcIntersect1(moving_, &context.base, &rayHit);
   if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-
-  const Group& group = groups_[rayHit.hit.geomID];
-  hit.collider = group.primitives[rayHit.hit.primID].collider;
+  hit.collider = PrimitiveOfHit(rayHit.hit.geomID, rayHit.hit.primID).collider;
   hit.distance = rayHit.ray.tfar;
-  hit.normal = Vector3(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z);
+  hit.normal = Normalized(Vector3(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z));
   return true;
 }
 
 int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                               std::span<Collider*> results) const {
-  if (!scene_ || results.empty()) return 0;
+  if (!device_ || results.empty()) return 0;
   OverlapContext q{&groups_, center, radius * radius, static_cast<uint32_t>(layerMask), hitTriggers, results, 0};
-  RTCPointQuery query;
-  query.x = center.x;
-  query.y = center.y;
-  query.z = center.z;
-  query.time = 0;
-  query.radius = radius;
   RTCPointQueryContext context;
   rtcInitPointQueryContext(&context);
-  rtcPointQuery(scene_, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
+  for (RTCScene scene : {staticShapes_, moving_}) {
+    RTCPointQuery query{center.x, center.y, center.z, 0, radius};
+    rtcPointQuery(scene, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
+  }
   return q.count;
 }
 

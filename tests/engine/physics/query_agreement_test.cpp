@@ -59,6 +59,7 @@ TEST(PhysicsQueries, ThousandsOfRandomRaysAgreeWithBulletOnFirstColliderAndDista
   engine.Step(1 / 60.0f);
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   world.SyncQueries();
+  world.SyncSimulation();
   std::vector<Collider*> colliders;
   engine.FindObjectsOfType(colliders);
   ASSERT_GT(colliders.size(), 300u);

@@ -129,33 +129,43 @@ TEST(Raycast, DefaultLayersLeaveOutLayerTwo) {
 
 TEST(Raycast, MovedCapsuleIsSeenWhereItNowIs) {
   Engine engine;
-  CapsuleCollider& capsule = Capsule(engine, {0, 1, 5}, 0.5f, 2);
+  Floor(engine);
+  GameObject& character = engine.CreateGameObject("Character");
+  character.transform().SetPosition({0, 0, 5});
+  auto& controller = character.AddComponent<CharacterController>();
+  controller.SetCenter({0, 1, 0});
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
-  // Moved by game code between two queries of the same frame.
-  capsule.transform().SetPosition({3, 1, 5});
+  // A controller's move is seen by the very next query.
+  controller.Move({3, 0, 0});
   EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 100));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({3, 1, 0}, {0, 0, 1}, hit, 100));
-  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
-  // Through a parent, too.
+  EXPECT_EQ(hit.collider, &controller);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  // Placed through its transform (a teleport, a navigation agent), it is seen from the next
+  // engine phase on, or at once after SyncTransforms.
+  character.transform().SetPosition({-3, 0, 5});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Physics::Raycast({-3, 1, 0}, {0, 0, 1}, 100));
+  EXPECT_FALSE(Physics::Raycast({3, 1, 0}, {0, 0, 1}, 100));
   GameObject& parent = engine.CreateGameObject("Parent");
-  capsule.transform().SetParent(&parent.transform());
+  character.transform().SetParent(&parent.transform());
   parent.transform().SetPosition({0, 0, 2});
-  ASSERT_TRUE(Physics::Raycast({3, 1, 0}, {0, 0, 1}, hit, 100));
-  EXPECT_NEAR(hit.distance, 6.5f, 1e-5f);
+  engine.Step(1 / 60.0f);
+  ASSERT_TRUE(Physics::Raycast({-3, 1, 0}, {0, 0, 1}, hit, 100));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
-TEST(Raycast, StaticColliderMovedByGameCodeIsSeenFromTheNextPhaseAndAtOnceAfterThat) {
+TEST(Raycast, StaticColliderMovedByGameCodeIsSeenFromTheNextPhase) {
   Engine engine;
   BoxCollider& door = Box(engine, {0, 0, 5}, {2, 2, 0.2f}, Layers::Door);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
-  door.transform().SetPosition({5, 0, 5});
-  engine.Step(1 / 60.0f);
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
-  EXPECT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, 100));
-  door.transform().SetPosition({-5, 0, 5});
-  EXPECT_TRUE(Physics::Raycast({-5, 0, 0}, {0, 0, 1}, 100));
-  EXPECT_FALSE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, 100));
+  for (float x : {5.0f, -5.0f, 10.0f}) {
+    door.transform().SetPosition({x, 0, 5});
+    engine.Step(1 / 60.0f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+    EXPECT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, 100)) << x;
+  }
 }
 
 TEST(Raycast, DisabledDestroyedAndReLayeredCollidersFollowAtOnce) {

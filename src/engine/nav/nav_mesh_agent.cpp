@@ -121,6 +121,7 @@ bool NavMeshAgent::TryPlace(NavigationSystem& system, const Vector3& position) {
   meshId_ = meshId;
   crowdId_ = id;
   applied_ = settings;
+  keptDistanceStep_ = 0;
   return true;
 }
 
@@ -147,6 +148,7 @@ void NavMeshAgent::RequestDestination(NavigationSystem& system) {
   }
   hasDestination_ = crowd->SetPath(crowdId_, target, corridor, *mesh);
   destination_ = hit.position;
+  keptDistanceStep_ = 0;
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
@@ -171,12 +173,18 @@ float NavMeshAgent::remainingDistance() const {
 
 float NavMeshAgent::DistanceAlongPath(const dtCrowdAgent& agent) const {
   if (agent.ncorners == 0 || SeesPathEnd(agent)) return DistanceOverCorners(agent);
-  // The crowd keeps only the next few corners; beyond them, string-pull the whole corridor.
+  // The crowd keeps only the next few corners; beyond them, string-pull the whole corridor,
+  // once per step however often the game asks.
   NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
   NavMeshData* mesh = system ? system->Mesh(meshId_) : nullptr;
   if (!mesh) return DistanceOverCorners(agent);
-  const dtPathCorridor& corridor = agent.corridor;
-  return mesh->PathLength(ToVector(agent.npos), ToVector(corridor.getTarget()), corridor.getPath(), corridor.getPathCount());
+  if (keptDistanceStep_ != system->steps()) {
+    const dtPathCorridor& corridor = agent.corridor;
+    keptDistance_ = mesh->PathLength(ToVector(agent.npos), ToVector(corridor.getTarget()), corridor.getPath(),
+                                     corridor.getPathCount());
+    keptDistanceStep_ = system->steps();
+  }
+  return keptDistance_;
 }
 
 bool NavMeshAgent::pathPending() const {
@@ -245,6 +253,7 @@ void NavMeshAgent::Move(const Vector3& offset) {
   const Vector3 target = ToVector(agent->npos) + offset;
   agent->corridor.movePosition(Ptr(target), mesh->detourQuery(), &mesh->Filter(NAV_ALL_AREAS));
   std::copy(agent->corridor.getPos(), agent->corridor.getPos() + 3, agent->npos);
+  keptDistanceStep_ = 0;
   if (updatePosition) WriteTransform(*agent, 0);
 }
 

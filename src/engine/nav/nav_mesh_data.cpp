@@ -16,7 +16,9 @@ using namespace nav_detail;
 constexpr float INF = std::numeric_limits<float>::infinity();
 // A sample first looks this far; it widens (by four each time) only while nothing that near
 // was found, so the common case of a point just off the mesh stays a small search.
-constexpr float FIRST_SAMPLE_EXTENT = 1.0f;
+constexpr float FIRST_SAMPLE_EXTENT = 0.5f;
+// A point found within this distance by the first, small look-up of a polygon is the nearest.
+constexpr float SNAP_EXTENT = 0.25f;
 constexpr int MAX_CARVING_PASSES = 1024;
 
 void Miss(NavMeshHit& hit) {
@@ -29,12 +31,13 @@ void Miss(NavMeshHit& hit) {
 // Keeps the polygon point nearest to a position, by true distance.
 class NearestPointQuery final : public dtPolyQuery {
  public:
-  NearestPointQuery(const dtNavMeshQuery& query, const Vector3& center) : query_(query), center_(center) {}
+  NearestPointQuery(const dtNavMeshQuery& query, const Vector3& center) : query_(&query), center_(center) {}
 
-  void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
+      if (BoundsDistanceSq(*tile, *polys[i]) >= bestDistanceSq) continue;  // cannot beat the best
       Vector3 closest;
-      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], Ptr(center_), Ptr(closest), nullptr))) continue;
+      if (dtStatusFailed(query_->closestPointOnPoly(refs[i], Ptr(center_), Ptr(closest), nullptr))) continue;
       const float d2 = SqrMagnitude(closest - center_);
       if (d2 < bestDistanceSq) {
         bestDistanceSq = d2;
@@ -49,7 +52,17 @@ class NearestPointQuery final : public dtPolyQuery {
   Vector3 bestPoint{0};
 
  private:
-  const dtNavMeshQuery& query_;
+  float BoundsDistanceSq(const dtMeshTile& tile, const dtPoly& poly) const {
+    Vector3 lo(FLT_MAX), hi(-FLT_MAX);
+    for (int j = 0; j < poly.vertCount; ++j) {
+      const Vector3 v = ToVector(&tile.verts[poly.verts[j] * 3]);
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+    }
+    return SqrMagnitude(center_ - glm::clamp(center_, lo, hi));
+  }
+
+  const dtNavMeshQuery* query_;
   Vector3 center_;
 };
 
@@ -78,6 +91,15 @@ bool ClipToBounds(const NavMeshData::Detour& d, Vector3& center, Vector3& half) 
   center = (lo + hi) * 0.5f;
   half = (hi - lo) * 0.5f;
   return true;
+}
+
+// The nearest polygon point to `position` within the box of `half` around it.
+NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter& filter, const Vector3& position,
+                               const Vector3& half) {
+  NearestPointQuery nearest(*d.query, position);
+  Vector3 clippedCenter = position, clippedHalf = half;
+  if (ClipToBounds(d, clippedCenter, clippedHalf)) d.query->queryPolygons(Ptr(clippedCenter), Ptr(clippedHalf), &filter, &nearest);
+  return nearest;
 }
 
 }  // namespace
@@ -115,10 +137,12 @@ Vector3 NavMeshData::PlacementExtents() const {
 
 NavPolyRef NavMeshData::FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask,
                                            Vector3& onMesh) {
-  Vector3 center = position, half = halfExtents;
-  if (!detour_->query || !IsFinite(position) || !ClipToBounds(*detour_, center, half)) return 0;
-  NearestPointQuery nearest(*detour_->query, position);
-  detour_->query->queryPolygons(Ptr(center), Ptr(half), &Filter(areaMask), &nearest);
+  if (!detour_->query || !IsFinite(position)) return 0;
+  const dtQueryFilter& filter = Filter(areaMask);
+  // Most positions asked about stand on the mesh: a small box finds them among a polygon or two.
+  const float snap = std::min({SNAP_EXTENT, halfExtents.x, halfExtents.y, halfExtents.z});
+  NearestPointQuery nearest = NearestInBox(*detour_, filter, position, Vector3(snap));
+  if (!nearest.bestRef || nearest.bestDistanceSq > snap * snap) nearest = NearestInBox(*detour_, filter, position, halfExtents);
   if (!nearest.bestRef) return 0;
   // Detour clamps the search box into each tile's bounds, so a polygon far above or below the box
   // can come back; only a point inside the box counts.
@@ -139,9 +163,7 @@ NavPolyRef NavMeshData::SampleNearest(const Vector3& source, float maxDistance, 
   const dtQueryFilter& filter = Filter(areaMask);
   float extent = std::min(maxDistance, FIRST_SAMPLE_EXTENT);
   for (;;) {
-    NearestPointQuery nearest(*query, source);
-    Vector3 center = source, box(extent);
-    if (ClipToBounds(*detour_, center, box)) query->queryPolygons(Ptr(center), Ptr(box), &filter, &nearest);
+    const NearestPointQuery nearest = NearestInBox(*detour_, filter, source, Vector3(extent));
     // The box holds the whole sphere of radius `extent`: a hit inside that sphere is the nearest.
     if (nearest.bestRef && nearest.bestDistanceSq <= extent * extent) {
       hit.position = nearest.bestPoint;

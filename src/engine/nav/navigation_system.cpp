@@ -90,6 +90,7 @@ void NavigationSystem::UpdateCarving(float deltaTime) {
 
 void NavigationSystem::StepCrowds(float deltaTime) {
   if (deltaTime <= 0) return;  // paused: agents hold still
+  ++steps_;
   // The agents list does not change during the step: nothing below enables or disables agents.
   for (const Handle<NavMeshAgent>& agent : agents_) {
     if (NavMeshAgent* a = agent.Get()) a->BeforeStep(*this);

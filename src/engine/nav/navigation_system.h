@@ -51,6 +51,8 @@ class NavigationSystem final : public EngineSystem {
   // Grows whenever a mesh comes, goes or is carved: agents that found no place on the mesh try
   // again only then.
   uint64_t epoch() const { return epoch_; }
+  // Counts the crowd steps, so agents can keep a value for the rest of a frame.
+  uint64_t steps() const { return steps_; }
   // The crowd of a loaded mesh; made on first need when `create`.
   NavCrowd* Crowd(NavMeshId id, bool create);
   void Register(NavMeshAgent& agent);
@@ -68,6 +70,7 @@ class NavigationSystem final : public EngineSystem {
   std::vector<Handle<NavMeshAgent>> agents_;
   std::vector<Handle<NavMeshObstacle>> obstacles_;
   uint64_t epoch_ = 1;
+  uint64_t steps_ = 1;
 };
 
 // Adds the navigation system to `engine` once; later calls return the same one.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
@@ -287,6 +288,25 @@ TEST(NavAgent, AgentsPassThroughEachOther) {
   EXPECT_LT(Distance(a.transform().position(), {-5, 0, 6}), 0.05f);
   EXPECT_LT(Distance(b.transform().position(), {-5, 0, -6}), 0.05f);
   EXPECT_NEAR(a.transform().position().x, -5, 1e-3f) << "pushed aside";
+}
+
+TEST(NavAgent, WalkingAgentsAllocateNothingPerTick) {
+  NavWorld world(TwoFloors());
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 20; ++i) {
+    NavMeshAgent& a = world.Agent({-12.0f + static_cast<float>(i), 0, 8});
+    ASSERT_TRUE(a.SetDestination({8, 3, 8.0f - static_cast<float>(i) * 0.5f}));
+    agents.push_back(&a);
+  }
+  world.Run(5);
+  testing_support::AllocationScope scope;
+  float read = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    world.nav.Update(DT);
+    for (NavMeshAgent* a : agents) read += a->remainingDistance() + Magnitude(a->velocity());
+  }
+  EXPECT_EQ(scope.Count(), 0);
+  EXPECT_GT(read, 0);
 }
 
 std::vector<Vector3> RunCrowd() {

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "game/boot.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -43,11 +44,13 @@ int main(int argc, char** argv) {
   boot.seed = options->seed;
   boot.startLevel = options->level;
   boot.verbose = options->verbose;
+  boot.offline = options->offline;
 
   int status = 0;
   {
     engine::Engine engine;
-    if (!hh::Boot(engine, boot)) return 1;
+    auto services = hh::Boot(engine, boot);
+    if (!services) return 1;
     status = app::RunHeadless(engine, *options);
   }
   engine::Prefs::Close();

@@ -3,20 +3,39 @@
 #include <string>
 
 #include "engine/assets/content.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "game/game_manager.h"
+#include "platform/services.h"
 
 namespace hh {
 
-bool Boot(engine::Engine& engine, const BootOptions& options) {
+namespace {
+void InstallSystems(engine::Engine& engine) {
+  engine::InstallInput(engine);
+  engine::ui::InstallUi(engine);
+  engine::InstallPhysics(engine);
+  engine::InstallNavigation(engine);
+  engine::AudioSystem::Install(engine, std::make_unique<engine::SilentAudioBackend>());
+}
+}  // namespace
+
+std::unique_ptr<platform::Services> Boot(engine::Engine& engine, const BootOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   engine::Log::SetCrashReportFile(options.dataDir / "crash_report.log");
   engine::Prefs::Open(options.dataDir / "prefs.db");
   engine::Random::InitState(options.seed);
+  InstallSystems(engine);
+  auto services = std::make_unique<platform::Services>(options.dataDir);
+  if (options.offline) services->settings().network = false;
 
   engine::Content::SetRoot(options.contentDir);
   engine.scenes().SetSceneBuilder([&engine](engine::Scene& scene, const std::string& key, std::string& error) {
@@ -27,16 +46,16 @@ bool Boot(engine::Engine& engine, const BootOptions& options) {
   std::string error;
   if (!engine.scenes().LoadMainScene("Main", error)) {
     engine::Log::Problem("The main scene could not be built: " + error);
-    return false;
+    return nullptr;
   }
   if (options.verbose) engine::Log::SetEnabled(true);
   GameManager* game = GameManager::Instance();
   if (!game) {
     engine::Log::Problem("The main scene has no GameManager");
-    return false;
+    return nullptr;
   }
   if (options.startLevel) game->dataLevel.level = *options.startLevel;
-  return true;
+  return services;
 }
 
 }  // namespace hh

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace engine {
 class Engine;
+}
+namespace platform {
+class Services;
 }
 
 namespace hh {
@@ -18,10 +22,13 @@ struct BootOptions {
   uint64_t seed = 1;
   std::optional<int> startLevel;  // a level scene number to play first
   bool verbose = false;           // keep the engine log on
+  bool offline = false;           // the device has no network
 };
 
-// Builds the main scene into `engine`. False, with the reason in the log, when the main scene
-// cannot be built (missing or broken content).
-bool Boot(engine::Engine& engine, const BootOptions& options);
+// Installs the engine's systems (physics, navigation, input, UI, silent audio — the desktop
+// swaps in a sound device), makes the phone's services over the data dir and builds the main
+// scene into `engine`. Keep the returned services while the engine runs and release them
+// first. Null, with the reason in the log, when the main scene cannot be built.
+std::unique_ptr<platform::Services> Boot(engine::Engine& engine, const BootOptions& options);
 
 }  // namespace hh

@@ -8,6 +8,8 @@
 
 namespace hh {
 
+class Character;
+
 class LevelManager : public engine::Component {
  public:
   static LevelManager* Instance() { return instance_.Get(); }
@@ -21,6 +23,8 @@ class LevelManager : public engine::Component {
 
   bool isPlayerRoleChoosable = false;
   LevelResult result = LevelResult::NotDecided;
+  engine::Handle<Character> player;
+  Role playerRole = Role::Human;
 
  private:
   static inline engine::Handle<LevelManager> instance_;

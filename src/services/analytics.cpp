@@ -1,5 +1,7 @@
 #include "services/analytics.h"
 
+#include "platform/services.h"
+
 namespace hh {
 
 std::vector<std::string>& Analytics::sent() {
@@ -7,6 +9,9 @@ std::vector<std::string>& Analytics::sent() {
   return events;
 }
 
-void Analytics::LogEvent(std::string_view name) { sent().emplace_back(name); }
+void Analytics::LogEvent(std::string_view name) {
+  sent().emplace_back(name);
+  if (platform::Services::HasCurrent()) platform::Services::Current().analytics().LogEvent(name);
+}
 
 }  // namespace hh

@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/boot.h"
 #include "game/game_manager.h"
+#include "platform/services.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -19,9 +20,13 @@ class GameFixture {
     options.dataDir = dataDir.path();
     options.contentDir = std::filesystem::path(HH_TEST_FIXTURES) / "game";
     if (adjust) adjust(options);
-    booted = hh::Boot(engine, options);
+    services = hh::Boot(engine, options);
+    booted = services != nullptr;
   }
-  ~GameFixture() { engine::Prefs::Close(); }
+  ~GameFixture() {
+    services.reset();
+    engine::Prefs::Close();
+  }
 
   hh::GameManager& game() { return *hh::GameManager::Instance(); }
   hh::GameState state() { return game().GameStateController->CurrentGameState(); }
@@ -39,6 +44,7 @@ class GameFixture {
 
   TempDir dataDir;
   engine::Engine engine;
+  std::unique_ptr<platform::Services> services;
   bool booted = false;
 };
 

@@ -1,0 +1,22 @@
+#include "characters/fsm/character_fsm.h"
+
+namespace hh {
+
+CharacterFSM::CharacterFSM(Character& character, std::vector<std::unique_ptr<BaseCharacterBehaviour>> behaviours)
+    : behaviours_(std::move(behaviours)) {
+  (void)character;
+  if (!behaviours_.empty()) active_ = behaviours_.front().get();
+  for (auto& behaviour : behaviours_) {
+    behaviour->OnStandingStill.Subscribe([this](Character& c) { OnStandingStill.Invoke(c); });
+    behaviour->OnMoving.Subscribe([this](Character& c) { OnMoving.Invoke(c); });
+  }
+}
+
+void CharacterFSM::Update() {
+  if (!active_) return;
+  // Transitions only ever lead to behaviours of this machine.
+  active_ = static_cast<BaseCharacterBehaviour*>(active_->GetNextBehaviour());
+  active_->Update();
+}
+
+}  // namespace hh

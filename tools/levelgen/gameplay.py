@@ -1,0 +1,241 @@
+"""What makes a building a level: the level manager and its helpers, cameras, spawn points and
+the spots later systems act on (pickups, breakables, doors, hiding places, hazards, quests).
+
+Spots are only put where agents can stand (Plan.free_point), and each one claims its footprint
+so that no two overlap."""
+
+import math
+
+import palette as P
+from plan import centered
+from scene import Obj, BREAKABLE, CLOSET, DOOR, OBSTACLE, look_at
+
+KINEMATIC = dict(isKinematic=True, useGravity=False)
+
+
+def _floors(plan):
+    """The floor heights spots go on: the ground, and the upper floor when there is one."""
+    return [0.0] + ([plan.upper[1]] if plan.upper else [])
+
+
+def _area(plan, y):
+    return plan.upper[0] if plan.upper and y > 0 else plan.bounds
+
+
+def _claim(plan, p, w, d):
+    plan.block(centered(p[0], p[2], w, d), p[1])
+
+
+def _spots(plan, rng, count, clearance=1.2, spacing=6.0, floors=None, area=None):
+    """`count` free spots spread over the floors (round-robin), claimed as they are taken."""
+    floors = floors or _floors(plan)
+    found = []
+    for i in range(count):
+        y = floors[i % len(floors)]
+        for _ in range(30):
+            p = plan.free_point(rng, y, clearance, area or _area(plan, y))
+            if p and all(math.dist((p[0], p[2]), (q[0], q[2])) >= spacing for q in found if q[1] == y):
+                found.append(p)
+                _claim(plan, p, 2 * clearance, 2 * clearance)
+                break
+    return found
+
+
+# --- level manager and friends -----------------------------------------------------------------
+
+def level_manager(spec, plan, cameras, positions, spawn_list):
+    manager = "LevelMap2ndFloor" if spec.spawn_list else "LevelManager"
+    o = Obj("LevelManager")
+    fields = dict(
+        mapCenter=[0, 0, 0], mapSize=spec.map_size, minDistance=10,
+        mapCameras=[c.path for c in cameras["stations"]], radarCamera=cameras["radar"].path,
+        levelTime=spec.level_time, adsInMiddle=spec.ads_in_middle, canAIAttack=True,
+        characterProperty=[{"role": r, "amount": a} for r, a in spec.roles],
+        isForcePlayerRole=spec.forced_role is not None, playerRole=spec.forced_role or "Human",
+        characterPositions=[{"position": list(p)} for p in positions],
+        worldAPI="WorldAPI", RulesManager="Rules", CombatDirector="CombatDirector",
+        collectibleSpawnerManager="Spots/Pickups",
+        overrideLevelDifficulty=spec.difficulty)
+    if spec.spawn_list:
+        upper, y = plan.upper
+        fields.update(mapCenter2ndFloor=[upper.cx, y, upper.cz], mapSize2ndFloor=max(upper.w, upper.d),
+                      minDistance2ndFloor=10)
+    o.add(manager, **fields)
+    spawner = Obj("Spawner").add("Spawner", listTransSpawn2ndFloor=[s.path for s in spawn_list])
+    return [o, spawner]
+
+
+def environment(spec):
+    warm = spec.layout != "warehouse"
+    o = Obj("Environment")
+    o.add("RenderSettings", ambientLight=[0.52, 0.5, 0.47] if warm else [0.45, 0.48, 0.52], fog=True,
+          fogColor=[0.78, 0.8, 0.82], fogStartDistance=spec.map_size * 0.6, fogEndDistance=spec.map_size * 3,
+          sunDirection=[-0.35, -1.0, 0.25], sunColor=[1.0, 0.96, 0.9], sunIntensity=0.9,
+          skyTop=[0.3, 0.5, 0.8], skyHorizon=[0.75, 0.84, 0.92], skyBottom=[0.4, 0.38, 0.35])
+    return o
+
+
+def cameras(spec, plan):
+    """Lobby stations round the building looking at its middle, and the radar camera straight
+    above it, high enough that its view covers the whole square of the map."""
+    root = Obj("Cameras")
+    half = spec.map_size / 2
+    stations = []
+    for i in range(spec.camera_stations):
+        angle = math.radians(200 + i * 360 / spec.camera_stations)
+        eye = (round(math.sin(angle) * half * 0.9, 2), round(spec.map_size * 0.35 + 6, 2),
+               round(math.cos(angle) * half * 0.9, 2))
+        stations.append(root.numbered("Station", position=eye, rotation=look_at(eye, (0, 0, 0))))
+    height = round((half + 4) / math.tan(math.radians(30)), 2)
+    radar = root.child(Obj("Radar", (0, height, 0), (90, 0, 0)))
+    radar.add("Camera", fieldOfView=60, near=1, far=round(height + 20, 1), clearFlags="SolidColor",
+              backgroundColor=[0.08, 0.1, 0.12], enabled=False)
+    return root, {"stations": stations, "radar": radar}
+
+
+def rules(spec):
+    o = Obj("Rules").add(spec.rules)
+    if spec.rules_cs:
+        o.add("RulesCS")
+    return o
+
+
+def fall_back_plane(spec):
+    side = spec.map_size + 60
+    return Obj("FallBackPlane", (0, -15, 0)).add("BoxCollider", size=[side, 2, side], isTrigger=True).add(
+        "FallBackPlane")
+
+
+# --- spawn points ------------------------------------------------------------------------------
+
+def spawn_points(spec, plan, rng, spots):
+    group = spots.group("Spawns")
+    kinds = ([("AtStart", "SpawnAtStartLevel")] * spec.at_start + [("Bot", "BotSpawnPoint")] * spec.bots +
+             [("Instance", "InstanceBotSpawnPoint")] * spec.instances)
+    points = _spots(plan, rng, len(kinds), clearance=1.5, spacing=8.0, floors=[0.0])
+    for i, ((stem, component), p) in enumerate(zip(kinds, points)):
+        o = group.numbered(stem, position=p, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
+        forced = spec.forced_spawn_role if i == 0 else None
+        fields = dict(isForceToBerole=forced is not None, role=forced or "Kira")
+        if component == "BotSpawnPoint":
+            fields["roomIndex"] = i
+        o.add("CharacterSpawner").add(component, **fields)
+        if component == "InstanceBotSpawnPoint":
+            o.add("BoxCollider", center=[0, 1.25, 0], size=[4, 2.5, 4], isTrigger=True)
+
+
+def spawn_list(spec, plan, rng, spots):
+    """The fixed spawn points of a two-floor level, over both floors."""
+    group = spots.group("SpawnList")
+    points = _spots(plan, rng, spec.spawn_list, clearance=1.0, spacing=spec.spawn_list_spacing)
+    if len(points) < spec.spawn_list:
+        raise RuntimeError("level %d: only %d of %d listed spawn points fit" % (spec.number, len(points),
+                                                                             spec.spawn_list))
+    return [group.numbered("Point", position=p, rotation=(0, rng.choice((0, 90, 180, 270)), 0)) for p in points]
+
+
+def player_position(plan, rng):
+    """The player's fixed start on the first levels: near the south wall, facing in."""
+    b = plan.bounds
+    p = plan.free_point(rng, 0, 1.5, centered(b.cx, b.z0 + 6, b.w * 0.5, 8))
+    _claim(plan, p, 3, 3)
+    return p
+
+
+# --- doors ---------------------------------------------------------------------------------------
+
+def doors(spec, plan, rng, spots):
+    group = spots.group("Doors")
+    candidates = [g for g in plan.gaps if g.width >= 1.8]
+    rng.shuffle(candidates)
+    for g in sorted(candidates[:spec.doors], key=lambda g: (g.y, g.x, g.z)):
+        o = group.numbered("Door", position=(g.x, g.y, g.z))
+        room = next((i for i, (r, y, _) in enumerate(plan.rooms) if abs(y - g.y) < 0.1 and
+                     r.near(g.x, g.z, 0.3)), 0)
+        o.add("DoorController", IsOpen=False, connectRoom=[room]).add("AudioSource", spatialBlend=1)
+        kind = "RollUp" if spec.layout == "warehouse" and g.width >= 2.4 else \
+            ("Double" if g.width >= 2.2 else rng.choice(("Single", "Single", "Slide")))
+        DOOR_BUILDERS[kind](o, g)
+
+
+def _leaf(parent, name, hinge, length, along_x, color, from_hinge=1):
+    """A door leaf hanging on its hinge: the object is the hinge, the panel reaches along the
+    wall. Kinematic, so the door moves with its animation and stays out of the navigation bake."""
+    o = parent.child(Obj(name, hinge, layer=DOOR))
+    size = [length - 0.06, 2.1, 0.08] if along_x else [0.08, 2.1, length - 0.06]
+    center = [from_hinge * length / 2, 1.05, 0] if along_x else [0, 1.05, from_hinge * length / 2]
+    o.add("Rigidbody", **KINEMATIC).add("BoxCollider", center=center, size=size)
+    o.add("MeshRenderer", offset=center, size=size, color=color)
+    return o
+
+
+def _single(o, g):
+    hinge = (-g.width / 2, 0, 0) if g.along_x else (0, 0, -g.width / 2)
+    rotor = _leaf(o, "Rotor", hinge, g.width, g.along_x, P.DOOR)
+    o.add("SingleDoorAnimationHandler", oneDirection=False, fixedAxis=[0, 1, 0], angle=90, Rotor=rotor.path)
+
+
+def _double(o, g):
+    half = g.width / 2
+    a = _leaf(o, "RotorA", (-half, 0, 0) if g.along_x else (0, 0, -half), half, g.along_x, P.DOOR)
+    b = _leaf(o, "RotorB", (half, 0, 0) if g.along_x else (0, 0, half), half, g.along_x, P.DOOR, -1)
+    o.add("DoubleDoorAnimationHandler", oneDirection=False, fixedAxis=[0, 1, 0], RotorA=a.path, RotorB=b.path)
+
+
+def _slide(o, g):
+    half = g.width / 2
+    a = _leaf(o, "FirstHalf", (-half, 0, 0) if g.along_x else (0, 0, -half), half, g.along_x, P.DOOR_GLASS)
+    b = _leaf(o, "SecondHalf", (half, 0, 0) if g.along_x else (0, 0, half), half, g.along_x, P.DOOR_GLASS, -1)
+    o.add("SlideDoorAnimationHandler", firstHalf=a.path, secondHalf=b.path)
+
+
+def _roll_up(o, g):
+    roller = _leaf(o, "Roller", (-g.width / 2, 0, 0) if g.along_x else (0, 0, -g.width / 2), g.width, g.along_x,
+                   P.ROLLER)
+    o.add("RollUpDoorAnimationHandler", roller=roller.path)
+
+
+DOOR_BUILDERS = {"Single": _single, "Double": _double, "Slide": _slide, "RollUp": _roll_up}
+
+
+# --- breakables ----------------------------------------------------------------------------------
+
+def _breakable(group, stem, p, size, sound, pieces, chest=False):
+    """A breakable object: its collider over the whole, loose kinematic pieces that fly apart when
+    it breaks, and the point the blast pushes from."""
+    o = group.numbered(stem, position=p, layer=BREAKABLE, tag="Breakable")
+    center = [0, size[1] / 2, 0]
+    o.add("BoxCollider", center=center, size=list(size))
+    o.add("NavMeshObstacle", shape="Box", center=center, size=list(size), carving=True)
+    o.add("AudioSource", spatialBlend=1)
+    bodies = []
+    for name, primitive, offset, piece_size, color in pieces:
+        piece = o.child(Obj(name, offset, layer=BREAKABLE, tag="Breakable"))
+        piece.add("Rigidbody", mass=2, **KINEMATIC).add("BoxCollider", size=list(piece_size))
+        piece.add("MeshRenderer", primitive=primitive, size=list(piece_size), color=color)
+        bodies.append(piece.path)
+    blast = o.child(Obj("BreakingPosition", (0, 0.1, 0)))
+    o.add("Chest" if chest else "BreakableObject", breakSound=sound, breakingPosition=blast.path,
+          rigidbodies=bodies, force=300, radius=20, collider=o.path)
+    return o
+
+
+def breakables(spec, plan, rng, spots):
+    group = spots.group("Breakables")
+    for p in _spots(plan, rng, spec.plants, clearance=1.0, spacing=5.0):
+        _breakable(group, "Plant", p, (0.8, 1.5, 0.8), "pots", [
+            ("Pot", "Cylinder", (0, 0.25, 0), (0.6, 0.5, 0.6), P.POT),
+            ("Leaves", "Sphere", (0, 1.0, 0), (0.9, 0.9, 0.9), P.LEAVES)])
+    for p in _spots(plan, rng, spec.computers, clearance=1.3, spacing=10.0):
+        _breakable(group, "Computer", p, (1.4, 1.3, 0.8), "stone", [
+            ("Desk", None, (0, 0.36, 0), (1.4, 0.72, 0.8), P.DESK_WHITE),
+            ("Screen", None, (0, 1.0, 0.1), (0.7, 0.45, 0.06), P.SCREEN),
+            ("Case", None, (0.5, 0.95, -0.1), (0.22, 0.45, 0.5), P.COMPUTER)])
+    for p in _spots(plan, rng, 1, clearance=1.5, spacing=10.0, floors=[0.0]):
+        _breakable(group, "CoinSafe", p, (1.0, 1.2, 1.0), "chest", [
+            ("Body", None, (0, 0.6, 0), (1.0, 1.2, 1.0), P.SAFE),
+            ("SafeDoor", None, (0, 0.6, -0.52), (0.8, 1.0, 0.05), P.SAFE_DOOR)])
+    for p in _spots(plan, rng, spec.chests, clearance=1.0, spacing=8.0):
+        _breakable(group, "Chest", p, (1.0, 0.7, 0.7), "chest", [
+            ("Lid", None, (0, 0.6, 0), (1.0, 0.2, 0.7), P.PALLET),
+            ("Crate", None, (0, 0.25, 0), (1.0, 0.5, 0.7), P.CRATE)], chest=True)

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Generates the game's levels (content/levels/LevelN.json) and the level order in Main.json.
+
+    python3 tools/levelgen/levelgen.py --out content/levels
+
+Every level is built from its row of LEVELS with its own seed, so the output is the same on
+every run; the files are committed and tools/validate checks them. The level order (fixed
+levels, then groups played in turns) is written into the GameManager's "LoopData" in
+<out>/Main.json when that file exists; nothing else in Main.json is touched.
+"""
+
+import argparse
+import dataclasses
+import os
+import random
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import gameplay  # noqa: E402
+import spots  # noqa: E402
+from layouts import LAYOUTS  # noqa: E402
+from plan import Plan  # noqa: E402
+from scene import Obj, scene_text, _inline  # noqa: E402
+
+
+@dataclasses.dataclass
+class LevelSpec:
+    number: int
+    layout: str
+    size: float                      # side of the (square) building, also the map square
+    roles: list                      # [(role, amount)]: who is in the match
+    level_time: float = 60
+    rules: str = "RulesDoom"
+    rules_cs: bool = False
+    ads_in_middle: bool = False
+    forced_role: str = None          # the player's role when the level fixes it
+    forced_spawn_role: str = None    # the first extra spawn point's fixed role
+    difficulty: dict = None          # overrideLevelDifficulty
+    options: dict = dataclasses.field(default_factory=dict)
+    spawn_list: int = 0              # > 0: a two-floor level whose characters start on listed points
+    spawn_list_spacing: float = 5.0
+    camera_stations: int = 4
+    at_start: int = 0
+    bots: int = 0
+    instances: int = 1
+    doors: int = 3
+    plants: int = 8
+    computers: int = 3
+    chests: int = 0
+    closets: int = 3
+    hatches: int = 1
+    puddles: int = 2
+    teleports: int = 0
+    fires: int = 0
+    chairs: int = 1
+    direct_pickups: int = 3
+    line_pickups: int = 1
+    circle_pickups: int = 1
+    ring_pickups: int = 0
+    area_pickups: int = 1
+    object_points: int = 6
+    coin_points: int = 4
+
+    @property
+    def map_size(self):
+        return self.size
+
+    @property
+    def seed(self):
+        return 7919 * self.number + 17
+
+
+HARDER = {"weaponSpawnTime": {"value": 8, "increasingValue": 0.25, "maxValue": 14},
+          "aiSpeed": {"value": 3.4, "increasingValue": 0.05, "maxValue": 4.6}}
+HARDEST = {"weaponSpawnTime": {"value": 10, "increasingValue": 0.3, "maxValue": 16},
+           "aiSpeed": {"value": 3.8, "increasingValue": 0.06, "maxValue": 5.0}}
+
+L = LevelSpec
+LEVELS = [
+    # The first levels: one monster, a handful of people, a small building.
+    L(1, "open_office", 66, [("Kira", 1), ("Human", 4)], 60, doors=2, plants=7, computers=2),
+    L(2, "corridors", 68, [("Kira", 1), ("Human", 4)], 60, doors=3, plants=7),
+    L(3, "hall", 70, [("Kira", 1), ("Human", 5)], 70, fires=1),
+    L(4, "warehouse", 84, [("Kira", 2), ("Human", 5)], 75, teleports=1, chests=2, at_start=1),
+    L(5, "two_floor", 72, [("Kira", 2), ("Human", 6)], 80, spawn_list=12, spawn_list_spacing=8.0,
+      options={"links": 2}, instances=2),
+    L(6, "open_office", 92, [("Kira", 2), ("Human", 5), ("Vora", 1)], 80, ads_in_middle=True, at_start=1,
+      instances=2, fires=1, ring_pickups=1),
+    L(7, "corridors", 96, [("Kira", 2), ("Human", 6), ("Rixa", 1)], 90, ads_in_middle=True, bots=1,
+      instances=2, teleports=1, doors=5),
+    # Group one.
+    L(8, "hall", 104, [("Kira", 3), ("Human", 7)], 90, ads_in_middle=True, at_start=1, instances=2, fires=2,
+      teleports=1, camera_stations=5, options={"booths": 8, "lounges": 5}),
+    L(9, "warehouse", 104, [("Kira", 3), ("Human", 6), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
+      bots=1, instances=3, chests=3, doors=4, options={"pallets": 14}),
+    L(10, "open_office", 96, [("Human", 9)], 90, forced_role="Kira", ads_in_middle=True, instances=0, at_start=0,
+      doors=4, ring_pickups=1),
+    # Group two.
+    L(11, "two_floor", 104, [("Kira", 8), ("Human", 26), ("Vora", 2), ("Fyra", 2), ("Rixa", 1), ("GiantCamera", 1)],
+      120, ads_in_middle=True, spawn_list=46, spawn_list_spacing=5.0, options={"links": 4, "upper": 0.55},
+      camera_stations=5, at_start=2, bots=1, instances=3, doors=6, plants=10, computers=4, closets=5,
+      teleports=1, fires=1, puddles=3, ring_pickups=1, object_points=8),
+    L(12, "corridors", 112, [("Kira", 3), ("Human", 8), ("Vora", 1)], 100, rules_cs=True, ads_in_middle=True,
+      difficulty=HARDER, at_start=1, bots=1, instances=3, doors=6, teleports=1, fires=1),
+    L(13, "hall", 92, [("Kira", 7)], 90, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
+      instances=0, fires=1, closets=5, hatches=2),
+    # Group three.
+    L(14, "warehouse", 120, [("Kira", 4), ("Human", 9), ("GiantToilet", 1)], 110, ads_in_middle=True,
+      difficulty=HARDEST, at_start=2, bots=1, instances=3, chests=3, doors=4, teleports=1,
+      forced_spawn_role="Vora", options={"pallets": 16}),
+    L(15, "open_office", 124, [("Kira", 4), ("Human", 10)], 120, rules="RulesManager", ads_in_middle=True,
+      difficulty=HARDEST, at_start=2, bots=1, instances=3, doors=5, fires=2, teleports=1, camera_stations=5),
+    L(16, "two_floor", 112, [("Kira", 3), ("Human", 7), ("GiantCamera", 1)], 110, ads_in_middle=True,
+      difficulty=HARDER, options={"links": 3, "upper": 0.5}, at_start=1, bots=1, instances=3, doors=5,
+      teleports=1, fires=1),
+]
+
+FIX_LEVELS = [1, 2, 3, 4, 5, 6, 7]
+GROUP_LEVELS = [[8, 9, 10], [11, 12, 13], [14, 15, 16]]
+
+
+def build(spec):
+    """The root objects of one level."""
+    rng = random.Random(spec.seed)
+    plan = Plan(spec.size, spec.size)
+    LAYOUTS[spec.layout](plan, rng, spec.options)
+    level_spots = Obj("Spots")
+    start = gameplay.player_position(plan, rng)
+    listed = gameplay.spawn_list(spec, plan, rng, level_spots) if spec.spawn_list else []
+    gameplay.spawn_points(spec, plan, rng, level_spots)
+    world = spots.quest_points(spec, plan, rng, level_spots)
+    gameplay.breakables(spec, plan, rng, level_spots)
+    gameplay.doors(spec, plan, rng, level_spots)
+    spots.hiding(spec, plan, rng, level_spots)
+    spots.hazards(spec, plan, rng, level_spots)
+    spots.pickups(spec, plan, rng, level_spots)
+    camera_root, views = gameplay.cameras(spec, plan)
+    return ([gameplay.environment(spec)] + gameplay.level_manager(spec, plan, views, [start], listed) +
+            [world, gameplay.rules(spec), Obj("CombatDirector").add("CombatDirector"),
+             Obj("WeaponSpawner").add("WeaponSpawner", MaxSpawnCount=3), Obj("NavMesh").add("NavMeshSurface"),
+             gameplay.fall_back_plane(spec), camera_root, plan.root, level_spots])
+
+
+def write_if_changed(path, text):
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    return old != text
+
+
+def write_loop(main_path):
+    """Puts the level order into the GameManager's "LoopData" member, leaving the rest as it is."""
+    with open(main_path, encoding="utf-8") as f:
+        text = f.read()
+    loop = {"FixLevels": FIX_LEVELS, "GroupLevels": [{"Levels": g} for g in GROUP_LEVELS]}
+    new, count = re.subn(r'"LoopData"\s*:\s*\{[^\n]*\}', '"LoopData": ' + _inline(loop), text, count=1)
+    if count != 1:
+        raise RuntimeError(main_path + ': no one-line "LoopData" member to replace')
+    return write_if_changed(main_path, new)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", required=True, help="the levels folder (content/levels)")
+    parser.add_argument("--only", type=int, action="append", help="generate only this level (repeatable)")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for spec in LEVELS:
+        if args.only and spec.number not in args.only:
+            continue
+        roots = build(spec)
+        path = os.path.join(args.out, "Level%d.json" % spec.number)
+        changed = write_if_changed(path, scene_text(roots))
+        print("Level%-3d %-12s %4g m  %3d characters  %4d objects%s" % (
+            spec.number, spec.layout, spec.size, sum(a for _, a in spec.roles), sum(r.count() for r in roots),
+            "  (written)" if changed else ""))
+    main_path = os.path.join(args.out, "Main.json")
+    if os.path.exists(main_path) and write_loop(main_path):
+        print("Main.json: level order written")
+
+
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,7 @@
 
 #include "characters/fsm/character_behaviour.h"
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 
 namespace hh {
 
@@ -24,6 +25,7 @@ class CharacterFSM {
   // One tick: take at most one transition, then update the (possibly new) active behaviour.
   void Update();
 
+  Character* character() const;
   BaseCharacterBehaviour* ActiveBehaviour() const { return active_; }
   const std::vector<std::unique_ptr<BaseCharacterBehaviour>>& Behaviours() const { return behaviours_; }
 
@@ -34,6 +36,7 @@ class CharacterFSM {
   static std::unique_ptr<CharacterFSM> GetFSMForRangeEvil(Character& character);
 
  private:
+  engine::Handle<Character> character_;
   std::vector<std::unique_ptr<BaseCharacterBehaviour>> behaviours_;
   BaseCharacterBehaviour* active_ = nullptr;
 };

@@ -19,7 +19,7 @@ void ManualBehaviour::Update() {
   Character* c = character_.Get();
   if (!c) return;
   if (c->CanMove()) mover->Move();
-  if (CharacterWeaponManager* weapons = weaponManager.Get()) weapons->Update();
+  if (CharacterWeaponManager* weapons = weaponManager.Get()) weapons->OnUpdate();
   if (c->collector) c->collector->Collect();
 }
 

@@ -2,9 +2,12 @@
 // patrol machine (patrol, then walk up to the player, then patrol again); its engage state
 // (chase, shoot, cast) is the second state of the outer machine.
 
+#include "characters/ai/chase.h"
+#include "characters/ai/gun_attack.h"
 #include "characters/ai/move_to_player_behaviour.h"
 #include "characters/ai/patrol_behaviour.h"
 #include "characters/ai/time_over_transition.h"
+#include "characters/ai/zombie_range_attack.h"
 #include "characters/character.h"
 #include "characters/fsm/character_fsm.h"
 #include "characters/fsm/manual_behaviour.h"
@@ -44,18 +47,34 @@ std::unique_ptr<CharacterFSM> GetBehavioursOrientedPatrolSubmachine(Character& c
   return std::make_unique<CharacterFSM>(character, std::move(inner));
 }
 
-// The outer machine of a computer character: wander first.
-Behaviours WanderingBehaviours(Character& character) {
+// The outer machine of a computer character: wander (the nested patrol machine) until the
+// engage transition finds a target, fight until the engage-over transition gives up.
+template <class Engage, class Enter, class Leave>
+Behaviours WanderAndEngage(Character& character) {
   character.Agent().updateRotation = true;
+  auto wander = std::make_unique<NestedFSMBehaviour>(character, GetBehavioursOrientedPatrolSubmachine(character));
+  auto engage = std::make_unique<Engage>(character);
+  wander->AddTransition(std::make_unique<Enter>(*wander, *engage));
+  engage->AddTransition(std::make_unique<Leave>(*engage, *wander));
   Behaviours behaviours;
-  behaviours.push_back(std::make_unique<NestedFSMBehaviour>(character, GetBehavioursOrientedPatrolSubmachine(character)));
+  behaviours.push_back(std::move(wander));
+  behaviours.push_back(std::move(engage));
   return behaviours;
 }
 
-Behaviours GetBehavioursForEvil(Character& character) { return WanderingBehaviours(character); }
-Behaviours GetBehavioursForHumanMelee(Character& character) { return WanderingBehaviours(character); }
-Behaviours GetBehavioursForGunner(Character& character) { return WanderingBehaviours(character); }
-Behaviours GetBehavioursForRangeEvil(Character& character) { return WanderingBehaviours(character); }
+Behaviours GetBehavioursForEvil(Character& character) {
+  return WanderAndEngage<ChaseBehaviour, ChaseTransition, ChaseOverTransition>(character);
+}
+Behaviours GetBehavioursForHumanMelee(Character& character) {
+  return WanderAndEngage<ChaseBehaviour, ChaseTransition, ChaseOverTransition>(character);
+}
+Behaviours GetBehavioursForGunner(Character& character) {
+  return WanderAndEngage<GunAttackBehaviour, GunAttackTransition, GunAttackOverTransition>(character);
+}
+Behaviours GetBehavioursForRangeEvil(Character& character) {
+  return WanderAndEngage<ZombieRangeAttackBehaviour, ZombieRangeAttackTransition, ZombieRangeAttackOverTransition>(
+      character);
+}
 
 Behaviours GetBehaviorsForPlayer(Character& character) {
   LevelManager* level = LevelManager::Instance();

@@ -1,0 +1,44 @@
+#include "characters/ai/ai_world.h"
+
+#include "characters/character.h"
+#include "characters/role_data.h"
+#include "collectibles/collector.h"
+#include "core/enum_uti.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "game/level_manager.h"
+#include "weapons/character_weapon_manager.h"
+
+namespace hh::ai {
+
+int LevelCharacterCount() { return 0; }
+
+Character* LevelCharacterAt(int) { return nullptr; }
+
+Character* LevelPlayer() {
+  const LevelManager* level = LevelManager::Instance();
+  return level ? level->player.Get() : nullptr;
+}
+
+bool AreAllies(Character&, Character&) { return false; }
+
+bool AreOnOtherSides(const Character& a, const Character& b) { return EnumUti::IsHuman(a.role) != EnumUti::IsHuman(b.role); }
+
+float DetectReducer(const Character& target) {
+  return target.collector ? target.collector->GetResource(CollectibleType::ReduceDetectRange) : 0;
+}
+
+bool ReadEquippedGun(Character&, GunReading&) { return false; }
+
+void ReloadEquippedGun(Character&) {}
+
+void TurnTowards(Character& character, const engine::Vector3& target) {
+  engine::Transform& body = character.transform();
+  const engine::Vector3 look = target - body.position();
+  if (engine::SqrMagnitude(look) == 0) return;
+  const float degreesPerSecond = character.dataRole ? character.dataRole->TurningSpeed() : 0;
+  body.SetRotation(engine::RotateTowards(body.rotation(), engine::LookRotation(look),
+                                         degreesPerSecond * engine::Time::deltaTime()));
+}
+
+}  // namespace hh::ai

@@ -1,0 +1,193 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/ai/ai_world.h"
+#include "characters/ai/engage_transition.h"
+#include "characters/character.h"
+#include "controls/camera_config.h"
+#include "core/enum_uti.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/control_settings.h"
+#include "engine/input/game_controls.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/layers.h"
+
+namespace app {
+namespace {
+
+constexpr float MAX_TURN_PER_FRAME = 10;  // degrees
+constexpr float FLEE_DISTANCE = 12;
+constexpr float WANDER_RADIUS = 15;
+constexpr float WANDER_SECONDS = 8;
+constexpr float REPATH_SECONDS = 0.5f;
+constexpr float CORNER_REACHED = 0.6f;
+constexpr float MELEE_REACH = 2.5f;
+
+float YawTowards(const engine::Vector3& from, const engine::Vector3& to) {
+  return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+}
+
+float DistanceTo(const hh::Character& a, const hh::Character& b) {
+  return engine::Distance(a.transform().position(), b.transform().position());
+}
+
+bool IsEnemy(const hh::Character& player, const hh::Character& other) {
+  return hh::IsLiveTarget(player, other) && hh::ai::AreOnOtherSides(player, other);
+}
+
+hh::Character* NearestEnemy(hh::Character& player, float within) {
+  hh::Character* nearest = nullptr;
+  float best = within;
+  const int count = hh::ai::LevelCharacterCount();
+  for (int i = 0; i < count; ++i) {
+    hh::Character* other = hh::ai::LevelCharacterAt(i);
+    if (!other || !IsEnemy(player, *other)) continue;
+    const float distance = DistanceTo(player, *other);
+    if (distance < best) {
+      best = distance;
+      nearest = other;
+    }
+  }
+  return nearest;
+}
+
+bool CanSee(const hh::Character& player, const hh::Character& target) {
+  return !hh::IsShotBlocked(player, target, engine::LayerMask::GetMask({"Wall", "Door", "Default"}));
+}
+
+}  // namespace
+
+void Autopilot::Tick() {
+  hh::Character* player = hh::ai::LevelPlayer();
+  if (!player || !player->IsAlive || !player->CanMove()) {
+    LiftHands();
+    player_.Reset();
+    return;
+  }
+  // A new match or a rebuilt mover starts from the body's own heading.
+  const float bodyYaw = player->transform().eulerAngles().y;
+  if (player_.Get() != player || std::abs(engine::DeltaAngle(commandedYaw_, bodyYaw)) > 45) {
+    player_ = player;
+    commandedYaw_ = bodyYaw;
+  }
+  Steer(*player, Decide(*player));
+}
+
+Autopilot::Intent Autopilot::Decide(hh::Character& player) {
+  return hh::EnumUti::IsHuman(player.role) ? Survive(player) : Hunt(player);
+}
+
+Autopilot::Intent Autopilot::Hunt(hh::Character& player) {
+  Intent intent;
+  hh::Character* prey = NearestEnemy(player, std::numeric_limits<float>::max());
+  if (!prey) {
+    intent.goal = WanderGoal(player);
+    intent.hasGoal = true;
+    return intent;
+  }
+  intent.goal = prey->transform().position();
+  intent.hasGoal = true;
+  if (DistanceTo(player, *prey) < MELEE_REACH * 2) intent.aimAt = prey;
+  intent.attack = DistanceTo(player, *prey) < MELEE_REACH;
+  return intent;
+}
+
+Autopilot::Intent Autopilot::Survive(hh::Character& player) {
+  Intent intent;
+  hh::Character* threat = NearestEnemy(player, player.HearingRadius());
+  hh::ai::GunReading gun;
+  const bool armed = hh::ai::ReadEquippedGun(player, gun);
+  if (threat && armed && gun.bullets > 0 && DistanceTo(player, *threat) <= gun.range && CanSee(player, *threat)) {
+    intent.aimAt = threat;
+    intent.attack = true;
+    return intent;
+  }
+  if (threat) {
+    const engine::Vector3 away = engine::Normalized(player.transform().position() - threat->transform().position());
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(player.transform().position() + away * FLEE_DISTANCE, hit, FLEE_DISTANCE,
+                                        engine::NavMesh::AllAreas)) {
+      intent.goal = hit.position;
+      intent.hasGoal = true;
+      intent.attack = !armed && DistanceTo(player, *threat) < MELEE_REACH;
+      return intent;
+    }
+  }
+  intent.goal = WanderGoal(player);
+  intent.hasGoal = true;
+  return intent;
+}
+
+engine::Vector3 Autopilot::WanderGoal(hh::Character& player) {
+  const float now = engine::Time::time();
+  const bool arrived = engine::Distance(player.transform().position(), wanderGoal_) < 1.5f;
+  if (now < wanderUntil_ && !arrived) return wanderGoal_;
+  const engine::Vector2 offset = engine::Random::insideUnitCircle() * WANDER_RADIUS;
+  engine::NavMeshHit hit;
+  const engine::Vector3 around = player.transform().position() + engine::Vector3(offset.x, 0, offset.y);
+  wanderGoal_ = engine::NavMesh::SamplePosition(around, hit, WANDER_RADIUS, engine::NavMesh::AllAreas)
+                    ? hit.position
+                    : player.transform().position();
+  wanderUntil_ = now + WANDER_SECONDS;
+  return wanderGoal_;
+}
+
+void Autopilot::Steer(hh::Character& player, const Intent& intent) {
+  const engine::Vector3 position = player.transform().position();
+  const hh::Character* aim = intent.aimAt.Get();
+  const bool walking = intent.hasGoal && !aim;
+  const engine::Vector3 facing = aim ? aim->transform().position() : walking ? NextCorner(player, intent.goal) : position;
+  if (engine::SqrMagnitude(facing - position) > 0.01f) {
+    TurnBy(std::clamp(engine::DeltaAngle(commandedYaw_, YawTowards(position, facing)), -MAX_TURN_PER_FRAME,
+                      MAX_TURN_PER_FRAME));
+  }
+  const float offCourse = std::abs(engine::DeltaAngle(player.transform().eulerAngles().y, commandedYaw_));
+  controls_->SetInjectedMove(walking ? engine::Vector2(0, offCourse < 45 ? 1.0f : 0.3f) : engine::Vector2(0));
+
+  if (intent.attack == attackHeld_) return;
+  attackHeld_ = intent.attack;
+  if (attackHeld_) {
+    controls_->PressInjected(engine::control::ATTACK);
+  } else {
+    controls_->ReleaseInjected(engine::control::ATTACK);
+  }
+}
+
+engine::Vector3 Autopilot::NextCorner(hh::Character& player, const engine::Vector3& goal) {
+  const float now = engine::Time::time();
+  const engine::Vector3 position = player.transform().position();
+  if (now - pathTime_ > REPATH_SECONDS || engine::Distance(goal, pathGoal_) > 2) {
+    engine::NavMesh::CalculatePath(position, goal, engine::NavMesh::AllAreas, path_);
+    pathGoal_ = goal;
+    pathTime_ = now;
+  }
+  for (const engine::Vector3& corner : path_.corners) {
+    engine::Vector3 flat = corner - position;
+    flat.y = 0;
+    if (engine::SqrMagnitude(flat) > CORNER_REACHED * CORNER_REACHED) return corner;
+  }
+  return goal;
+}
+
+// The mover turns by the look drag times its sensitivity, the drag read in percent of the
+// screen's width: so many pixels make so many degrees.
+void Autopilot::TurnBy(float degrees) {
+  if (degrees == 0) return;
+  const float sensitivity = hh::CameraConfig::Active().SensitivityX();
+  const float pixels = degrees / sensitivity * static_cast<float>(engine::Input::screenWidth()) / 100.0f;
+  controls_->AddInjectedLook({pixels, 0});
+  commandedYaw_ = std::fmod(commandedYaw_ + degrees, 360.0f);
+}
+
+void Autopilot::LiftHands() {
+  controls_->SetInjectedMove(std::nullopt);
+  if (attackHeld_) controls_->ReleaseInjected(engine::control::ATTACK);
+  attackHeld_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// Plays the player's character through the same controls a person uses: it moves the stick,
+// drags the look and presses buttons, and never touches the character directly. As a human it
+// runs from monsters it hears, picks up weapons and shoots what it sees; as a monster it hunts.
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/nav/nav_types.h"
+
+namespace engine {
+class GameControls;
+}
+
+namespace hh {
+class Character;
+}
+
+namespace app {
+
+class Autopilot {
+ public:
+  explicit Autopilot(engine::GameControls& controls) : controls_(&controls) {}
+
+  // One decision, made before the frame that reads the controls. Outside a match, or while
+  // the player cannot act, the hands are lifted.
+  void Tick();
+
+ private:
+  struct Intent {
+    engine::Vector3 goal{0};
+    bool hasGoal = false;
+    engine::Handle<hh::Character> aimAt;
+    bool attack = false;
+  };
+
+  Intent Decide(hh::Character& player);
+  Intent Hunt(hh::Character& player);
+  Intent Survive(hh::Character& player);
+  engine::Vector3 WanderGoal(hh::Character& player);
+  void Steer(hh::Character& player, const Intent& intent);
+  engine::Vector3 NextCorner(hh::Character& player, const engine::Vector3& goal);
+  void TurnBy(float degrees);
+  void LiftHands();
+
+  engine::GameControls* controls_;
+  engine::Handle<hh::Character> player_;
+  float commandedYaw_ = 0;
+  engine::Vector3 wanderGoal_{0};
+  float wanderUntil_ = -1;
+  engine::NavMeshPath path_;
+  engine::Vector3 pathGoal_{0};
+  float pathTime_ = -1;
+  bool attackHeld_ = false;
+};
+
+}  // namespace app

@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -31,6 +33,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// (GCC takes free() on what operator new returned for a mismatch; here new is malloc.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -38,6 +43,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -221,115 +227,148 @@ Bench& TheBench() {
   return bench;
 }
 
-template <class Work>
-double TimeBatch(Work work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+// The contenders of one figure, timed batch by batch in turn. Each iteration starts with the
+// next one, so that none always runs on the caches the previous one (Bullet, mostly) left cold.
+struct Contender {
+  const char* counter;
+  std::function<int(size_t)> batch;  // kBatch queries from input `first` on, returning something to keep
+  double microseconds = 0;
+  long allocations = 0;
+};
+
+// A contender's batch: `query` on kBatch inputs from `first` on (wrapping), with no call through
+// std::function per query.
+template <class Query>
+std::function<int(size_t)> Batch(size_t inputs, Query query) {
+  return [inputs, query](size_t first) {
+    int kept = 0;
+    for (size_t i = 0; i < kBatch; ++i) kept += query((first + i) % inputs);
+    return kept;
+  };
 }
 
-// Our Raycast; the query scene's own ray (its two rtcIntersect1 calls without the Physics layer
-// around them); bare rtcIntersect1 on a plain copy of the level (boxes as triangles, capsules as
-// a user geometry); Bullet's rayTest on the simulation's world. In alternating batches.
-void BM_PhysicsRaycast(benchmark::State& state) {
-  Bench& b = TheBench();
-  PhysicsWorld& world = PhysicsWorld::Of(b.engine);
-  const QueryScene& queries = world.queryScene();
-  double ours = 0, ownScene = 0, bareTriangles = 0, bullet = 0;
-  long allocations = 0, queriesRun = 0;
-  size_t next = 0;
+void RunInTurns(benchmark::State& state, std::vector<Contender>& contenders, size_t inputs) {
+  size_t next = 0, turn = 0;
   int sink = 0;
   for (auto _ : state) {
     const size_t first = next;
-    next = (next + kBatch) % b.rays.size();
-    auto each = [&](auto query) {
-      for (size_t i = 0; i < kBatch; ++i) query(b.rays[(first + i) % b.rays.size()]);
-    };
-    const long before = gAllocations.load();
-    ours += TimeBatch([&] {
-      each([&](const Ray& r) {
-        RaycastHit hit;
-        sink += Physics::Raycast(r.origin, r.direction, hit, kRayLength, kMask, QueryTriggerInteraction::Ignore);
-      });
-    });
-    allocations += gAllocations.load() - before;
-    queriesRun += kBatch;
-    ownScene += TimeBatch([&] {
-      each([&](const Ray& r) {
-        QueryRayHit hit;
-        sink += queries.Raycast(r.origin, r.direction, kRayLength, kMask, false, hit);
-      });
-    });
-    bareTriangles += TimeBatch([&] {
-      each([&](const Ray& r) {
-        float d;
-        sink += b.bare->Intersect(r, d);
-      });
-    });
-    bullet += TimeBatch([&] { each([&](const Ray& r) { sink += b.BulletRay(r); }); });
+    next = (next + kBatch) % inputs;
+    for (size_t k = 0; k < contenders.size(); ++k) {
+      Contender& c = contenders[(turn + k) % contenders.size()];
+      const long before = gAllocations.load();
+      const auto start = Clock::now();
+      sink += c.batch(first);
+      c.microseconds += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      c.allocations += gAllocations.load() - before;
+    }
+    ++turn;
   }
   benchmark::DoNotOptimize(sink);
   const double n = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["us_ours"] = ours / n;
-  state.counters["us_embree_own_scene"] = ownScene / n;
-  state.counters["us_embree_triangles"] = bareTriangles / n;
-  state.counters["us_bullet"] = bullet / n;
-  state.counters["x_vs_embree_own_scene"] = ours / ownScene;
-  state.counters["x_vs_embree_triangles"] = ours / bareTriangles;
-  state.counters["x_vs_bullet"] = ours / bullet;
-  state.counters["allocs_per_query"] = static_cast<double>(allocations) / static_cast<double>(queriesRun);
+  for (const Contender& c : contenders) state.counters[c.counter] = c.microseconds / n;
+  state.counters["allocs_per_query"] = static_cast<double>(contenders.front().allocations) / n;
+}
+
+double Ratio(const std::vector<Contender>& contenders, size_t a, size_t b) {
+  return contenders[a].microseconds / contenders[b].microseconds;
+}
+
+// Our Raycast; the query scene's own ray (its rtcIntersect1 calls without the Physics layer
+// around them); bare rtcIntersect1 on a plain copy of the level (boxes as triangles, capsules as
+// a user geometry); Bullet's rayTest on the simulation's world.
+void BM_PhysicsRaycast(benchmark::State& state) {
+  Bench& b = TheBench();
+  const QueryScene& queries = PhysicsWorld::Of(b.engine).queryScene();
+  std::vector<Contender> contenders = {
+      {"us_ours", Batch(b.rays.size(), [&](size_t i) {
+         RaycastHit hit;
+         const Ray& r = b.rays[i];
+         return int(Physics::Raycast(r.origin, r.direction, hit, kRayLength, kMask, QueryTriggerInteraction::Ignore));
+       })},
+      {"us_embree_own_scene", Batch(b.rays.size(), [&](size_t i) {
+         QueryRayHit hit;
+         return int(queries.Raycast(b.rays[i].origin, b.rays[i].direction, kRayLength, kMask, false, hit));
+       })},
+      {"us_embree_triangles", Batch(b.rays.size(), [&](size_t i) {
+         float d;
+         return int(b.bare->Intersect(b.rays[i], d));
+       })},
+      {"us_bullet", Batch(b.rays.size(), [&](size_t i) { return int(b.BulletRay(b.rays[i])); })},
+  };
+  RunInTurns(state, contenders, b.rays.size());
+  state.counters["x_vs_embree_own_scene"] = Ratio(contenders, 0, 1);
+  state.counters["x_vs_embree_triangles"] = Ratio(contenders, 0, 2);
+  state.counters["x_vs_bullet"] = Ratio(contenders, 0, 3);
 }
 BENCHMARK(BM_PhysicsRaycast)->Unit(benchmark::kMicrosecond);
 
+// OverlapSphere of radius 2 into a fixed buffer; bare rtcPointQuery counting what its BVH
+// reports; Bullet's contactTest of a sphere on the simulation's world.
 void BM_PhysicsOverlapSphere(benchmark::State& state) {
   Bench& b = TheBench();
-  double ours = 0, bareEmbree = 0, bullet = 0;
-  long allocations = 0, queriesRun = 0;
-  size_t next = 0;
-  int sink = 0;
   Collider* buffer[32];
-  for (auto _ : state) {
-    const size_t first = next;
-    next = (next + kBatch) % b.centers.size();
-    auto each = [&](auto query) {
-      for (size_t i = 0; i < kBatch; ++i) query(b.centers[(first + i) % b.centers.size()]);
-    };
-    const long before = gAllocations.load();
-    ours += TimeBatch([&] {
-      each([&](const Vector3& c) {
-        sink += Physics::OverlapSphereNonAlloc(c, kOverlapRadius, buffer, kMask, QueryTriggerInteraction::Ignore);
-      });
-    });
-    allocations += gAllocations.load() - before;
-    queriesRun += kBatch;
-    bareEmbree += TimeBatch([&] { each([&](const Vector3& c) { sink += b.bare->PointQuery(c); }); });
-    bullet += TimeBatch([&] { each([&](const Vector3& c) { sink += b.BulletOverlap(c); }); });
-  }
-  benchmark::DoNotOptimize(sink);
-  const double n = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["us_ours"] = ours / n;
-  state.counters["us_embree_point_query"] = bareEmbree / n;
-  state.counters["us_bullet_contact_test"] = bullet / n;
-  state.counters["x_vs_bullet"] = ours / bullet;
-  state.counters["allocs_per_query"] = static_cast<double>(allocations) / static_cast<double>(queriesRun);
+  std::vector<Contender> contenders = {
+      {"us_ours", Batch(b.centers.size(), [&](size_t i) {
+         return Physics::OverlapSphereNonAlloc(b.centers[i], kOverlapRadius, buffer, kMask,
+                                               QueryTriggerInteraction::Ignore);
+       })},
+      {"us_embree_point_query", Batch(b.centers.size(), [&](size_t i) { return b.bare->PointQuery(b.centers[i]); })},
+      {"us_bullet_contact_test", Batch(b.centers.size(), [&](size_t i) { return b.BulletOverlap(b.centers[i]); })},
+  };
+  RunInTurns(state, contenders, b.centers.size());
+  state.counters["x_vs_bullet"] = Ratio(contenders, 0, 2);
 }
 BENCHMARK(BM_PhysicsOverlapSphere)->Unit(benchmark::kMicrosecond);
 
-// A frame of character movement: every capsule steps, then the query scene catches up (the
-// watch-list scan, filing into both libraries, the Embree rebuild of the moving groups).
+// Where mover `k` stands at frame `frame`: walking a circle of 2 units at 6 units a second, so
+// that every few frames it leaves the bounds it was filed with and the moving scene rebuilds.
+Vector3 WalkOffset(size_t k, long frame) {
+  constexpr float kRadius = 2, kSpeed = 6, kFrame = 1 / 60.0f;
+  const float angle = static_cast<float>(k) + kSpeed / kRadius * kFrame * static_cast<float>(frame);
+  return kRadius * Vector3(std::cos(angle), 0, std::sin(angle));
+}
+
+// A frame of characters walking as navigation agents move them (through their transforms), then
+// the query scene catching up: the scan for moved transforms, filing into both libraries, the
+// Embree rebuild of the moving group when one left its bounds, and one query that sees it all.
 void BM_PhysicsMoveCapsulesAndRefresh(benchmark::State& state) {
   Bench& b = TheBench();
   PhysicsWorld& world = PhysicsWorld::Of(b.engine);
-  float step = 0.05f;
+  std::vector<Vector3> home;
+  for (const Handle<GameObject>& mover : b.level.movers) home.push_back(mover.Get()->transform().position());
+  long frame = 0;
+  int sink = 0;
   for (auto _ : state) {
-    for (const Handle<GameObject>& mover : b.level.movers) {
-      if (GameObject* o = mover.Get()) o->transform().Translate({step, 0, 0});
+    ++frame;
+    for (size_t k = 0; k < home.size(); ++k) {
+      if (GameObject* o = b.level.movers[k].Get()) o->transform().SetPosition(home[k] + WalkOffset(k, frame));
     }
-    world.SyncQueries();
-    step = -step;
+    world.SyncTransformsSoon();  // what the engine does between its phases
+    sink += Physics::Raycast(b.rays[0].origin, b.rays[0].direction, kRayLength, kMask);
   }
-  state.counters["capsules"] = static_cast<double>(b.level.movers.size());
+  benchmark::DoNotOptimize(sink);
+  state.counters["capsules"] = static_cast<double>(home.size());
 }
 BENCHMARK(BM_PhysicsMoveCapsulesAndRefresh)->Unit(benchmark::kMicrosecond);
+
+// The same walk through CharacterController.Move: Bullet sweeps the capsule for each leg of
+// each move (the player's way of moving; agents move as above).
+void BM_PhysicsCharacterControllerMoves(benchmark::State& state) {
+  Bench& b = TheBench();
+  std::vector<CharacterController*> controllers;
+  for (const Handle<GameObject>& mover : b.level.movers) {
+    if (GameObject* o = mover.Get()) controllers.push_back(o->GetComponent<CharacterController>());
+  }
+  long frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (size_t k = 0; k < controllers.size(); ++k) {
+      controllers[k]->Move(WalkOffset(k, frame) - WalkOffset(k, frame - 1) + Vector3(0, -0.05f, 0));
+    }
+    PhysicsWorld::Of(b.engine).SyncQueries();
+  }
+  state.counters["capsules"] = static_cast<double>(controllers.size());
+}
+BENCHMARK(BM_PhysicsCharacterControllerMoves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

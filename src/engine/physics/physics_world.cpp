@@ -25,11 +25,26 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       queries_(std::make_unique<QueryScene>()),
       simulation_(std::make_unique<Simulation>(engine, matrix_)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
+// The physics last asked for. Queries come by the hundred each frame, and finding a system in
+// the engine's list compares type names; the entry is cleared when that physics goes.
+struct LastWorld {
+  const Engine* engine = nullptr;
+  PhysicsWorld* world = nullptr;
+};
+LastWorld gLastWorld;
+}  // namespace
+
+PhysicsWorld::~PhysicsWorld() {
+  if (gLastWorld.world == this) gLastWorld = {};
+}
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-  if (PhysicsWorld* world = Find(engine)) return *world;
-  return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+  if (gLastWorld.engine == &engine) return *gLastWorld.world;
+  PhysicsWorld* world = Find(engine);
+  if (!world) world = &engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+  gLastWorld = {&engine, world};
+  return *world;
 }
 
 PhysicsWorld& InstallPhysics(Engine& engine) { return PhysicsWorld::Of(engine); }
@@ -106,7 +121,8 @@ void PhysicsWorld::Queue(int slot) {
 void PhysicsWorld::ScanAll() {
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
-    if (!e.collider || e.transform->WorldVersion() == e.version) continue;
+    // Not filed yet: it is queued already, and its first filing is not a move.
+    if (!e.collider || !e.filed || e.transform->WorldVersion() == e.version) continue;
     // A static collider that moves once (a door) will likely move again: file it with the
     // moving ones from now on.
     e.moving = true;
@@ -119,6 +135,7 @@ void PhysicsWorld::File(int slot) {
   e.queued = false;
   if (!e.collider) return;  // removed after it was queued
   Collider& collider = *e.collider;
+  e.filed = true;
   e.version = e.transform->WorldVersion();
   e.shape = collider.WorldShapeNow();
   if (!e.simQueued) {
@@ -139,16 +156,12 @@ void PhysicsWorld::File(int slot) {
   }
   e.rejected = false;
   const bool trigger = collider.isTrigger();
-  const bool sameFiling = queries_->Contains(slot) && layer == e.layer && trigger == e.trigger &&
-                          queries_->IsMovable(slot) == e.moving;
-  if (sameFiling) {
+  if (queries_->IsFiledAs(slot, layer, trigger, e.moving)) {
     queries_->Update(slot, e.shape);
   } else {
     const Bounds bounds = e.shape.WorldBounds();
     queries_->Insert(slot, QueryPrimitive{e.shape, bounds, bounds, &collider, trigger}, layer, e.moving);
   }
-  e.layer = layer;
-  e.trigger = trigger;
 }
 
 void PhysicsWorld::Sync() {

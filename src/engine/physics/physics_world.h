@@ -75,9 +75,8 @@ class PhysicsWorld final : public EngineSystem {
     Collider* collider = nullptr;  // null for a free slot; cleared before the collider goes
     Transform* transform = nullptr;
     uint64_t version = 0;  // the transform's WorldVersion when last filed
-    int layer = 0;
-    bool trigger = false;
     bool moving = false;     // filed with the moving colliders
+    bool filed = false;      // filed at least once
     bool queued = false;     // waiting in changed_
     bool simQueued = false;  // waiting in simChanged_
     bool rejected = false;   // degenerate: kept out of both libraries

@@ -18,7 +18,6 @@ struct RayContext {
   RTCIntersectContext base;  // first, so Embree's context pointer is ours
   Vector3 origin;
   Vector3 direction;
-  bool hitTriggers;
 };
 
 struct OverlapContext {
@@ -26,10 +25,11 @@ struct OverlapContext {
   Vector3 center;
   float sqrRadius;
   uint32_t mask;
-  bool hitTriggers;
   std::span<Collider*> results;
   int count;
 };
+
+bool InnerSide(const Vector3& normal, const Vector3& direction) { return glm::dot(normal, direction) >= 0; }
 
 void ReportDeviceError(void* /*user*/, RTCError code, const char* message) {
   Log::Error("physics queries: Embree error " + std::to_string(static_cast<int>(code)) + ": " +
@@ -59,7 +59,6 @@ struct QuerySceneCallbacks {
     const auto* group = static_cast<const Group*>(args->geometryUserPtr);
     const QueryPrimitive& p = group->primitives[static_cast<size_t>(PrimitiveIndex(*group, args->primID, kOthers))];
     const auto* context = reinterpret_cast<const RayContext*>(args->context);
-    if (p.trigger && !context->hitTriggers) return;
     auto* rayHit = reinterpret_cast<RTCRayHit*>(args->rayhit);
     float distance;
     Vector3 normal;
@@ -75,16 +74,14 @@ struct QuerySceneCallbacks {
     rayHit->hit.instID[0] = args->context->instID[0];
   }
 
-  // Box triangles: a hit on the inner side of a face means the ray started inside that box.
-  static void FilterBoxHit(const RTCFilterFunctionNArguments* args) {
+  // For a ray that started inside a box: a hit on the inner side of a face is a box the ray is
+  // leaving, never one it meets. Only box triangles reach the filter (user primitives do not
+  // call it).
+  static void SkipInnerFaces(const RTCFilterFunctionNArguments* args) {
     if (!args->valid[0]) return;
-    const auto* group = static_cast<const Group*>(args->geometryUserPtr);
     const auto* ray = reinterpret_cast<const RTCRay*>(args->ray);
     const auto* hit = reinterpret_cast<const RTCHit*>(args->hit);
-    const bool inner = hit->Ng_x * ray->dir_x + hit->Ng_y * ray->dir_y + hit->Ng_z * ray->dir_z >= 0;
-    const QueryPrimitive& p = group->primitives[static_cast<size_t>(group->boxPrimitive[hit->primID / 12])];
-    const auto* context = reinterpret_cast<const RayContext*>(args->context);
-    if (inner || (p.trigger && !context->hitTriggers)) args->valid[0] = 0;
+    if (InnerSide({hit->Ng_x, hit->Ng_y, hit->Ng_z}, {ray->dir_x, ray->dir_y, ray->dir_z})) args->valid[0] = 0;
   }
 
   static bool OverlapPrimitive(RTCPointQueryFunctionArguments* args) {
@@ -93,7 +90,6 @@ struct QuerySceneCallbacks {
     const Group& group = groups[args->geomID / QueryScene::kGeometryKinds];
     if ((group.layerBit & q->mask) == 0 || q->count >= static_cast<int>(q->results.size())) return false;
     const QueryPrimitive& p = group.primitives[args->primID];
-    if (p.trigger && !q->hitTriggers) return false;
     if (p.shape.SqrDistanceTo(q->center) > q->sqrRadius) return false;
     q->results[static_cast<size_t>(q->count++)] = p.collider;
     return false;
@@ -102,18 +98,22 @@ struct QuerySceneCallbacks {
 
 QueryScene::QueryScene() {
   // Every group exists up front: Embree keeps a pointer to each as its geometries' user data.
-  groups_.resize(static_cast<size_t>(GroupIndex(kLayerCount - 1, true)) + 1);
+  groups_.resize(static_cast<size_t>(GroupIndex(kLayerCount - 1, kTrigger)) + 1);
   device_ = rtcNewDevice(kDeviceConfig);
   if (!device_) {
     Log::Error("physics queries: cannot create the Embree device");
     return;
   }
   rtcSetDeviceErrorFunction(device_, ReportDeviceError, nullptr);
-  // The level is built once, so it may take the time for the best BVH; moving things are
-  // rebuilt often, so theirs is built fast.
-  for (RTCScene* scene : {&staticRays_, &staticShapes_, &moving_}) {
+  // The level is built once, so it may take the time for the best BVH. Moving things and
+  // triggers are rebuilt often but are few; the fast (Morton) build makes trees over a few dozen
+  // capsules that cost a ray more than the rebuild saves, so theirs is a normal build.
+  for (RTCScene* scene : {&staticRays_, &staticShapes_, &moving_, &triggers_}) {
     *scene = rtcNewScene(device_);
-    rtcSetSceneBuildQuality(*scene, scene == &moving_ ? RTC_BUILD_QUALITY_LOW : RTC_BUILD_QUALITY_HIGH);
+    const bool level = scene == &staticRays_ || scene == &staticShapes_;
+    rtcSetSceneBuildQuality(*scene, level ? RTC_BUILD_QUALITY_HIGH : RTC_BUILD_QUALITY_MEDIUM);
+    // The second ask of a ray that started inside a box brings its own filter.
+    if (scene == &staticRays_) rtcSetSceneFlags(*scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
     rtcCommitScene(*scene);
   }
 }
@@ -124,7 +124,7 @@ QueryScene::~QueryScene() {
       if (g) rtcReleaseGeometry(g);
     }
   }
-  for (RTCScene scene : {staticRays_, staticShapes_, moving_}) {
+  for (RTCScene scene : {staticRays_, staticShapes_, moving_, triggers_}) {
     if (scene) rtcReleaseScene(scene);
   }
   if (device_) rtcReleaseDevice(device_);
@@ -133,8 +133,8 @@ QueryScene::~QueryScene() {
 QueryScene::Group& QueryScene::GroupAt(int index) {
   Group& group = groups_[static_cast<size_t>(index)];
   if (group.geometries[kAllShapes] || !device_) return group;
-  group.moving = index & 1;
-  group.layerBit = 1u << static_cast<unsigned>(index / 2);
+  group.role = static_cast<Role>(index % kRoles);
+  group.layerBit = 1u << static_cast<unsigned>(index / kRoles);
   auto userGeometry = [&](bool others) {
     RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
     rtcSetGeometryUserData(g, &group);
@@ -149,12 +149,11 @@ QueryScene::Group& QueryScene::GroupAt(int index) {
     return g;
   };
   group.geometries[kAllShapes] = userGeometry(false);
-  if (!group.moving) {
+  if (group.role == kStatic) {
     group.geometries[kOtherShapes] = userGeometry(true);
     RTCGeometry triangles = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
     rtcSetGeometryUserData(triangles, &group);
     rtcSetGeometryMask(triangles, group.layerBit);
-    rtcSetGeometryIntersectFilterFunction(triangles, QuerySceneCallbacks::FilterBoxHit);
     group.geometries[kBoxTriangles] = triangles;
   }
   return group;
@@ -163,12 +162,12 @@ QueryScene::Group& QueryScene::GroupAt(int index) {
 void QueryScene::MarkDirty(Group& group) {
   group.dirty = true;
   pending_ = true;
-  (group.moving ? movingDirty_ : staticDirty_) = true;
+  roleDirty_[group.role] = true;
 }
 
 void QueryScene::Insert(int slot, const QueryPrimitive& primitive, int layer, bool movable) {
   if (Contains(slot)) Remove(slot);
-  const int index = GroupIndex(layer, movable);
+  const int index = GroupIndex(layer, RoleOf(primitive.trigger, movable));
   Group& group = GroupAt(index);
   if (!group.geometries[kAllShapes]) return;
   group.primitives.push_back(primitive);
@@ -184,9 +183,9 @@ void QueryScene::Update(int slot, const WorldShape& shape) {
   QueryPrimitive& p = group.primitives[static_cast<size_t>(place.index)];
   p.shape = shape;
   p.bounds = shape.WorldBounds();
-  // A moving primitive's BVH entry holds until the shape leaves the bounds it was filed with;
-  // static ones are filed exactly (and as triangles), so any change rebuilds.
-  if (!group.moving || !p.bvhBounds.Contains(p.bounds.min()) || !p.bvhBounds.Contains(p.bounds.max())) {
+  // A moving primitive's or trigger's BVH entry holds until the shape leaves the bounds it was
+  // filed with; static ones are filed exactly (and as triangles), so any change rebuilds.
+  if (group.role == kStatic || !p.bvhBounds.Contains(p.bounds.min()) || !p.bvhBounds.Contains(p.bounds.max())) {
     MarkDirty(group);
   }
 }
@@ -210,7 +209,9 @@ bool QueryScene::Contains(int slot) const {
   return slot >= 0 && static_cast<size_t>(slot) < places_.size() && places_[static_cast<size_t>(slot)].group >= 0;
 }
 
-bool QueryScene::IsMovable(int slot) const { return Contains(slot) && (places_[static_cast<size_t>(slot)].group & 1); }
+bool QueryScene::IsFiledAs(int slot, int layer, bool trigger, bool movable) const {
+  return Contains(slot) && places_[static_cast<size_t>(slot)].group == GroupIndex(layer, RoleOf(trigger, movable));
+}
 
 void QueryScene::Attach(Group& group, int index, GeometryKind kind, RTCScene scene, bool wanted) {
   const unsigned id = static_cast<unsigned>(index) * kGeometryKinds + kind;
@@ -256,14 +257,16 @@ void QueryScene::FillBoxTriangles(Group& group) {
 
 void QueryScene::CommitGroup(int index, Group& group) {
   group.dirty = false;
-  const float margin = group.moving ? kMovingMargin : 0.0f;
+  const float margin = group.role == kStatic ? 0.0f : kMovingMargin;
   for (QueryPrimitive& p : group.primitives) p.bvhBounds = {p.bounds.center, p.bounds.extents + Vector3(margin)};
   const bool any = !group.primitives.empty();
   RTCGeometry all = group.geometries[kAllShapes];
   rtcSetGeometryUserPrimitiveCount(all, static_cast<unsigned>(group.primitives.size()));
   rtcCommitGeometry(all);
-  Attach(group, index, kAllShapes, group.moving ? moving_ : staticShapes_, any);
-  if (group.moving) return;
+  static_assert(kRoles == 3);
+  RTCScene shapes[kRoles] = {staticShapes_, moving_, triggers_};
+  Attach(group, index, kAllShapes, shapes[group.role], any);
+  if (group.role != kStatic) return;
   FillBoxTriangles(group);
   rtcCommitGeometry(group.geometries[kBoxTriangles]);
   Attach(group, index, kBoxTriangles, staticRays_, !group.boxPrimitive.empty());
@@ -278,12 +281,13 @@ void QueryScene::Commit() {
   for (size_t i = 0; i < groups_.size(); ++i) {
     if (groups_[i].dirty) CommitGroup(static_cast<int>(i), groups_[i]);
   }
-  if (staticDirty_) {
+  if (roleDirty_[kStatic]) {
     rtcCommitScene(staticRays_);
     rtcCommitScene(staticShapes_);
   }
-  if (movingDirty_) rtcCommitScene(moving_);
-  staticDirty_ = movingDirty_ = false;
+  if (roleDirty_[kMoving]) rtcCommitScene(moving_);
+  if (roleDirty_[kTrigger]) rtcCommitScene(triggers_);
+  for (bool& dirty : roleDirty_) dirty = false;
 }
 
 const QueryPrimitive& QueryScene::PrimitiveOfHit(unsigned geomID, unsigned primID) const {
@@ -298,6 +302,10 @@ const QueryPrimitive& QueryScene::PrimitiveOfHit(unsigned geomID, unsigned primI
   }
 }
 
+bool QueryScene::IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const {
+  return geomID % kGeometryKinds == kBoxTriangles && InnerSide(normal, direction);
+}
+
 bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                          bool hitTriggers, QueryRayHit& hit) const {
   if (!device_) return false;
@@ -305,28 +313,39 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
   rtcInitIntersectContext(&context.base);
   context.origin = origin;
   context.direction = direction;
-  context.hitTriggers = hitTriggers;
 
   RTCRayHit rayHit;
-  rayHit.ray.org_x = origin.x;
-  rayHit.ray.org_y = origin.y;
-  rayHit.ray.org_z = origin.z;
-  rayHit.ray.dir_x = direction.x;
-  rayHit.ray.dir_y = direction.y;
-  rayHit.ray.dir_z = direction.z;
-  rayHit.ray.tnear = 0;
-  rayHit.ray.tfar = maxDistance;
-  rayHit.ray.time = 0;
-  rayHit.ray.mask = static_cast<unsigned>(layerMask);
-  rayHit.ray.id = 0;
-  rayHit.ray.flags = 0;
-  rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-  rayHit.hit.primID = RTC_INVALID_GEOMETRY_ID;
-  rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-  // The moving scene is asked second and only looks nearer than what the level gave. Geometry
-  // ids are unique over both scenes (they name the group), so the hit names its primitive.
+  auto reset = [&] {
+    rayHit.ray.org_x = origin.x;
+    rayHit.ray.org_y = origin.y;
+    rayHit.ray.org_z = origin.z;
+    rayHit.ray.dir_x = direction.x;
+    rayHit.ray.dir_y = direction.y;
+    rayHit.ray.dir_z = direction.z;
+    rayHit.ray.tnear = 0;
+    rayHit.ray.tfar = maxDistance;
+    rayHit.ray.time = 0;
+    rayHit.ray.mask = static_cast<unsigned>(layerMask);
+    rayHit.ray.id = 0;
+    rayHit.ray.flags = 0;
+    rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rayHit.hit.primID = RTC_INVALID_GEOMETRY_ID;
+    rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+  };
+  reset();
   rtcIntersect1(staticRays_, &context.base, &rayHit);
+  if (rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID &&
+      IsInnerBoxFace(rayHit.hit.geomID, {rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z}, direction)) {
+    // The ray starts inside a box: ask again, passing through the faces of boxes it leaves.
+    reset();
+    context.base.filter = QuerySceneCallbacks::SkipInnerFaces;
+    rtcIntersect1(staticRays_, &context.base, &rayHit);
+    context.base.filter = nullptr;
+  }
+  // The other scenes are asked after and only look nearer than what the level gave. Geometry
+  // ids are unique over all scenes (they name the group), so the hit names its primitive.
   rtcIntersect1(moving_, &context.base, &rayHit);
+  if (hitTriggers) rtcIntersect1(triggers_, &context.base, &rayHit);
   if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
   hit.collider = PrimitiveOfHit(rayHit.hit.geomID, rayHit.hit.primID).collider;
   hit.distance = rayHit.ray.tfar;
@@ -337,10 +356,11 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
 int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                               std::span<Collider*> results) const {
   if (!device_ || results.empty()) return 0;
-  OverlapContext q{&groups_, center, radius * radius, static_cast<uint32_t>(layerMask), hitTriggers, results, 0};
+  OverlapContext q{&groups_, center, radius * radius, static_cast<uint32_t>(layerMask), results, 0};
   RTCPointQueryContext context;
   rtcInitPointQueryContext(&context);
-  for (RTCScene scene : {staticShapes_, moving_}) {
+  for (RTCScene scene : {staticShapes_, moving_, hitTriggers ? triggers_ : nullptr}) {
+    if (!scene) continue;
     RTCPointQuery query{center.x, center.y, center.z, 0, radius};
     rtcPointQuery(scene, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
   }

@@ -2,16 +2,18 @@
 // The scene the queries run on. Colliders are grouped by layer, and each group is given to Embree
 // with its layer's bit as geometry mask, so a query's layer mask is Embree's ray mask.
 //
-// Static colliders and moving ones (bodies, characters, doors once they swing) live in separate
-// Embree scenes and a query asks both: a frame in which characters walk never rebuilds the
-// level. Moving primitives are filed in the BVH with bounds grown by a margin while our shape
-// tests read where they stand now; only one that leaves its grown bounds makes the small scene
-// rebuild, so walking characters cost a rebuild every dozen frames or so, not every frame.
+// Static colliders, moving ones (bodies, characters, doors once they swing) and triggers live in
+// separate Embree scenes and a query asks those it needs: a frame in which characters walk never
+// rebuilds the level, and a query that ignores triggers never meets one. Moving primitives and
+// triggers are filed in the BVH with bounds grown by a margin while our shape tests read where
+// they stand now; only one that leaves its grown bounds makes its small scene rebuild, so walking
+// characters cost a rebuild every few frames, not every frame.
 //
-// Rays meet static boxes (most of a level) as triangles, Embree's fastest path, with a filter
-// that drops hits on a box's inner side: a ray that starts inside a box only meets its inside,
-// so it passes through, as it must. Everything else is a user primitive with our exact shape
-// tests (shape_geometry.h). Overlaps meet every collider as one user primitive.
+// Rays meet static boxes (most of a level) as triangles, Embree's fastest path. A ray that
+// starts inside a box meets the inside of its far face first; then the ray is asked again with a
+// filter that drops every hit on a box's inner side, so it passes through, as it must. Everything
+// else is a user primitive with our exact shape tests (shape_geometry.h), which never report a
+// shape the ray starts in. Overlaps meet every collider as one user primitive.
 //
 // Internal to the physics; game code goes through Physics.
 
@@ -56,7 +58,8 @@ class QueryScene {
   void Update(int slot, const WorldShape& shape);
   void Remove(int slot);
   bool Contains(int slot) const;
-  bool IsMovable(int slot) const;
+  // Whether the slot is filed as Insert would file it with these; if not, it must be inserted again.
+  bool IsFiledAs(int slot, int layer, bool trigger, bool movable) const;
 
   // Rebuilds what changed since the last commit; cheap when nothing did.
   void Commit();
@@ -68,17 +71,18 @@ class QueryScene {
   int OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                     std::span<Collider*> results) const;
 
-  // How far a moving primitive may wander before its scene is rebuilt.
+  // How far a moving primitive or a trigger may wander before its scene is rebuilt.
   static constexpr float kMovingMargin = 0.5f;
 
  private:
   // A geometry id names a group and one of its Embree geometries.
   enum GeometryKind : unsigned { kAllShapes = 0, kBoxTriangles = 1, kOtherShapes = 2, kGeometryKinds = 3 };
+  enum Role : int { kStatic = 0, kMoving = 1, kTrigger = 2, kRoles = 3 };
   struct Group {
     std::vector<QueryPrimitive> primitives;
     std::vector<int> slots;  // the registry slot of each primitive
     uint32_t layerBit = 0;
-    bool moving = false;
+    Role role = kStatic;
     bool dirty = false;
     // Built from the primitives at the group's last commit.
     RTCGeometryTy* geometries[kGeometryKinds] = {};
@@ -90,20 +94,23 @@ class QueryScene {
     int group = -1;
     int index = -1;
   };
-  static int GroupIndex(int layer, bool movable) { return layer * 2 + (movable ? 1 : 0); }
+  static Role RoleOf(bool trigger, bool movable) { return trigger ? kTrigger : movable ? kMoving : kStatic; }
+  static int GroupIndex(int layer, Role role) { return layer * kRoles + role; }
   Group& GroupAt(int index);
   void CommitGroup(int index, Group& group);
   void FillBoxTriangles(Group& group);
   void Attach(Group& group, int index, GeometryKind kind, RTCSceneTy* scene, bool wanted);
   void MarkDirty(Group& group);
   const QueryPrimitive& PrimitiveOfHit(unsigned geomID, unsigned primID) const;
+  bool IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const;
   friend struct QuerySceneCallbacks;
 
   RTCDeviceTy* device_ = nullptr;
   RTCSceneTy* staticRays_ = nullptr;    // static boxes as triangles, other static shapes
   RTCSceneTy* staticShapes_ = nullptr;  // every static collider as a user primitive
-  RTCSceneTy* moving_ = nullptr;        // every moving collider as a user primitive
-  bool staticDirty_ = false, movingDirty_ = false;
+  RTCSceneTy* moving_ = nullptr;        // every moving solid collider as a user primitive
+  RTCSceneTy* triggers_ = nullptr;      // every trigger as a user primitive
+  bool roleDirty_[kRoles] = {};
   std::vector<Group> groups_;  // by group index, which is also the geometry id
   std::vector<Place> places_;  // by registry slot
   bool pending_ = false;

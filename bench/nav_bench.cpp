@@ -1,13 +1,13 @@
-// Navigation costs, each beside the bare libraries doing the same work in the same run (so the
-// ratios hold on a noisy machine), on a generated 60 x 40 office of 24 rooms with open doorways,
-// furniture and a mezzanine reached by a ramp (about 250 boxes), with 40 agents walking in it.
+// Navigation costs on every shipped level (content/levels/LevelN.json), each beside the bare
+// libraries doing the same work in the same run, so the ratios hold on a noisy machine.
 //
 //   hidehunt_bench --benchmark_filter='Nav' --benchmark_repetitions=5
+//   hidehunt_bench --benchmark_filter='Nav.*/Level3$'
 //
-// Counters: us_ours and us_bare are microseconds per call (per tick, per bake); x_vs_bare is
-// their ratio. The bare side of the queries is Detour alone on the same mesh; of the agent tick,
-// a Detour crowd with the same agents, settings and targets; of the bake, a single-tile Recast
-// build of the same triangles.
+// Counters: us_ours and us_bare are microseconds per call (per tick; per bake in ms_*); x_vs_bare
+// is their ratio. The bare side of the queries is Detour alone on the same mesh; of the agent
+// tick, a Detour crowd with the same agents, settings and targets; of the bake, a single-tile
+// Recast build of the same triangles.
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -17,12 +17,17 @@
 #include <Recast.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "engine/assets/content.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
@@ -30,7 +35,7 @@
 #include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 
 namespace {
 
@@ -39,9 +44,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int AGENTS = 40;
 constexpr int BATCH = 500;
+constexpr int CROSSINGS = 64;
+constexpr int TARGETS = 64;
 constexpr float DT = 1 / 60.0f;
 constexpr float SAMPLE_RADIUS = 2.0f;
-constexpr float RAY_LENGTH = 6.0f;
+constexpr float RAY_LENGTH = 10.0f;
+// Crossings run from the westmost to the eastmost part of the mesh, each this share of its width.
+constexpr float CROSSING_END_SHARE = 0.15f;
 
 template <class Work>
 double Micros(Work work) {
@@ -56,150 +65,160 @@ struct Segment {
   Vector3 from, to;
 };
 
-void AddBox(Engine& engine, const Vector3& position, const Vector3& size, float yaw, bool walkable,
-            float roll = 0) {
-  GameObject& o = engine.CreateGameObject("Box");
-  o.transform().SetPositionAndRotation(position, Euler(0, yaw, roll));
-  auto& box = o.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetWalkable(walkable);
-}
-
-// Rooms of 10 x 10 with a 2 m doorway in the middle of every wall, furnished at random (seeded),
-// and in the north-east room a mezzanine 3 m up with a ramp.
-void BuildOffice(Engine& engine) {
-  Random::InitState(5);
-  AddBox(engine, {0, -0.25f, 0}, {60, 0.5f, 40}, 0, true);
-  AddBox(engine, {0, 1.5f, 20}, {60, 3, 0.3f}, 0, false);
-  AddBox(engine, {0, 1.5f, -20}, {60, 3, 0.3f}, 0, false);
-  AddBox(engine, {30, 1.5f, 0}, {0.3f, 3, 40}, 0, false);
-  AddBox(engine, {-30, 1.5f, 0}, {0.3f, 3, 40}, 0, false);
-  for (int i = -2; i <= 2; ++i) {
-    for (int j = -2; j <= 1; ++j) {
-      AddBox(engine, {i * 10.0f, 1.5f, j * 10.0f + 2}, {0.2f, 3, 4}, 0, false);
-      AddBox(engine, {i * 10.0f, 1.5f, j * 10.0f + 8}, {0.2f, 3, 4}, 0, false);
+// One shipped level loaded as the game loads it, with its mesh, a bare Detour query and crowd on
+// that mesh, the query inputs, and 40 agents walking from target to target.
+class LevelBench {
+ public:
+  explicit LevelBench(const std::string& key) : key_(key) {
+    InstallPhysics(engine);
+    nav_ = &InstallNavigation(engine);
+    Content::SetRoot(HH_SOURCE_CONTENT_DIR);
+    engine.scenes().SetSceneBuilder([this](Scene& scene, const std::string& level, std::string& error) {
+      return BuildSceneFromContent(engine, scene, level, error);
+    });
+    std::string error;
+    if (!engine.scenes().LoadMainScene(key, error)) {
+      problem_ = key + " did not load: " + error;
+      return;
     }
-  }
-  for (int j = -1; j <= 1; ++j) {
-    for (int i = -3; i <= 2; ++i) {
-      AddBox(engine, {i * 10.0f + 2, 1.5f, j * 10.0f}, {4, 3, 0.2f}, 0, false);
-      AddBox(engine, {i * 10.0f + 8, 1.5f, j * 10.0f}, {4, 3, 0.2f}, 0, false);
+    mesh_ = nav_->ActiveMesh();
+    std::vector<NavMeshSurface*> surfaces;
+    engine.FindObjectsOfType(surfaces);
+    if (!mesh_ || mesh_->IsEmpty() || surfaces.empty()) {
+      problem_ = key + " has no navigation mesh";
+      return;
     }
-  }
-  AddBox(engine, {27.5f, 2.9f, 15.1f}, {5, 0.2f, 9.8f}, 0, true);  // mezzanine, x 25..30, z 10.2..20
-  const float run = 4.5f, rise = 3, angle = std::atan2(rise, run);
-  AddBox(engine, {25 - run / 2 + 0.1f * std::sin(angle), rise / 2 - 0.1f * std::cos(angle), 11.5f},
-         {std::hypot(run, rise), 0.2f, 2}, 0, true, angle * kRad2Deg);
-  for (int i = -3; i <= 2; ++i) {
-    for (int j = -2; j <= 1; ++j) {
-      const Vector3 room(i * 10.0f + 5, 0, j * 10.0f + 5);
-      for (int k = 0; k < 7; ++k) {
-        const Vector3 at = room + Vector3(Random::Range(-3.0f, 3.0f), 0, Random::Range(-3.0f, 3.0f));
-        const float yaw = Random::Range(0.0f, 180.0f);
-        if (k < 3) AddBox(engine, at + Vector3(0, 0.375f, 0), {1.6f, 0.75f, 0.8f}, yaw, false);
-        else if (k < 5) AddBox(engine, at + Vector3(0, 1.0f, 0), {0.6f, 2.0f, 0.6f}, yaw, false);
-        else AddBox(engine, at + Vector3(0, 0.3f, 0), {0.6f, 0.6f, 0.6f}, yaw, false);
-      }
-    }
-  }
-}
-
-// The static boxes of the level, as the surface gathers them.
-NavGeometry LevelGeometry(const Engine& engine) {
-  NavGeometry geometry;
-  std::vector<BoxCollider*> boxes;
-  engine.FindObjectsOfType(boxes);
-  for (const BoxCollider* box : boxes) {
-    if (box->enabled() && !box->isTrigger() && box->IsStatic()) geometry.AddBox(box->worldMatrix(), Vector3(0), Vector3(1), box->walkable());
-  }
-  return geometry;
-}
-
-struct NavBench {
-  Engine engine;
-  bool built = (BuildOffice(engine), true);
-  NavigationSystem& nav = InstallNavigation(engine);
-  NavMeshSurface& surface = engine.CreateGameObject("Navigation").AddComponent<NavMeshSurface>();
-  NavMeshData& mesh = *nav.ActiveMesh();
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
-  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd{dtAllocCrowd(), dtFreeCrowd};
-  dtQueryFilter filter;
-
-  std::vector<Vector3> samples;   // points about the level, some inside furniture
-  std::vector<Segment> rays;      // short sight lines from points on the mesh
-  std::vector<Segment> crossings; // from the west end of the level to the east end
-  std::vector<Vector3> targets;   // where the agents walk, in turn
-  std::vector<Handle<NavMeshAgent>> agents;
-  std::vector<int> bareAgents;
-  std::vector<size_t> nextTarget;
-
-  NavBench() {
-    Random::InitState(11);
-    query->init(mesh.detourMesh(), 2048);
-    for (int i = 0; i < BATCH; ++i) {
-      samples.push_back(RandomPoint(0.5f));
-      const Vector3 from = OnMesh();
-      const float angle = Random::Range(0.0f, 360.0f) * kDeg2Rad;
-      rays.push_back({from, from + Vector3(std::sin(angle), 0, std::cos(angle)) * RAY_LENGTH});
-    }
-    for (int i = 0; i < 64; ++i) crossings.push_back({OnMesh(-28, -20), OnMesh(20, 28)});
-    for (int i = 0; i < 64; ++i) targets.push_back(OnMesh());
+    surface_ = surfaces.front();
+    nav_->Update(DT);  // the level's carving obstacles cut their holes
+    query_->init(mesh_->detourMesh(), 2048);
+    MakeInputs();
     PlaceAgents();
   }
 
-  Vector3 RandomPoint(float height, float minX = -28, float maxX = 28) {
-    return {Random::Range(minX, maxX), height, Random::Range(-18.0f, 18.0f)};
+  const std::string& problem() const { return problem_; }
+  NavMeshData& mesh() const { return *mesh_; }
+  NavigationSystem& nav() const { return *nav_; }
+  const NavMeshSurface& surface() const { return *surface_; }
+  dtNavMeshQuery& query() const { return *query_; }
+  dtCrowd& crowd() const { return *crowd_; }
+  const dtQueryFilter& filter() const { return filter_; }
+
+  dtPolyRef BareNearest(const Vector3& p, const Vector3& extents, float* nearest) const {
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(P(p), P(extents), &filter_, &ref, nearest);
+    return ref;
   }
-  Vector3 OnMesh(float minX = -28, float maxX = 28) {
-    NavMeshHit hit;
-    while (!mesh.SamplePosition(RandomPoint(0.2f, minX, maxX), hit, 0.5f, NAV_ALL_AREAS)) {
+
+  // Outside the timed part: agents that arrived walk on, on both sides.
+  void RetargetArrived() {
+    for (int i = 0; i < AGENTS; ++i) {
+      const dtCrowdAgent* bare = crowd_->getAgent(bareAgents_[i]);
+      if (agents_[i]->remainingDistance() < 0.5f || dtVdist(bare->npos, bare->targetPos) < 0.5f) Retarget(i);
     }
-    return hit.position;
+  }
+  int MovingAgents() const {
+    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const Handle<NavMeshAgent>& a) {
+      return a.Get() && Magnitude(a->velocity()) > 0.5f;
+    }));
+  }
+
+  Engine engine;
+  std::vector<Vector3> samples;    // points about the level, on and off the mesh
+  std::vector<Segment> rays;       // sight lines from points on the mesh
+  std::vector<Segment> crossings;  // from the west end of the mesh to its east end
+
+ private:
+  Vector3 RandomOnMesh() {
+    dtPolyRef ref = 0;
+    float point[3];
+    query_->findRandomPoint(&filter_, [] { return Unit(); }, &ref, point);
+    return {point[0], point[1], point[2]};
+  }
+  Vector3 RandomOnMeshWithX(float minX, float maxX) {
+    for (;;) {
+      const Vector3 p = RandomOnMesh();
+      if (p.x >= minX && p.x <= maxX) return p;
+    }
+  }
+  static float Unit() { return std::uniform_real_distribution<float>(0, 1)(random_); }
+  static float Between(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+
+  void MakeInputs() {
+    random_.seed(11);
+    for (int i = 0; i < BATCH; ++i) {
+      samples.push_back(RandomOnMesh() + Vector3(Between(-1.5f, 1.5f), Between(0, 1), Between(-1.5f, 1.5f)));
+      const Vector3 from = RandomOnMesh();
+      const float angle = Between(0, 360) * kDeg2Rad;
+      rays.push_back({from, from + Vector3(std::sin(angle), 0, std::cos(angle)) * RAY_LENGTH});
+    }
+    float minX = 1e30f, maxX = -1e30f;
+    for (int i = 0; i < 1000; ++i) {
+      const float x = RandomOnMesh().x;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+    const float end = (maxX - minX) * CROSSING_END_SHARE;
+    for (int i = 0; i < CROSSINGS; ++i) {
+      crossings.push_back({RandomOnMeshWithX(minX, minX + end), RandomOnMeshWithX(maxX - end, maxX)});
+    }
+    for (int i = 0; i < TARGETS; ++i) targets_.push_back(RandomOnMesh());
   }
 
   // Ours and the bare crowd start alike and walk to the same targets.
   void PlaceAgents() {
-    crowd->init(NavCrowd::MAX_AGENTS, mesh.settings().agentRadius, mesh.detourMesh());
+    crowd_->init(NavCrowd::MAX_AGENTS, mesh_->settings().agentRadius, mesh_->detourMesh());
     const dtCrowdAgentParams params = NavCrowd::ParamsFor({3.5f, 8.0f});
     for (int i = 0; i < AGENTS; ++i) {
-      const Vector3 at = OnMesh();
+      const Vector3 at = RandomOnMesh();
       GameObject& o = engine.CreateGameObject("Agent");
       o.transform().SetPosition(at);
-      agents.emplace_back(&o.AddComponent<NavMeshAgent>());
-      bareAgents.push_back(crowd->addAgent(P(at), &params));
-      nextTarget.push_back(static_cast<size_t>(i) % targets.size());
+      agents_.emplace_back(&o.AddComponent<NavMeshAgent>());
+      bareAgents_.push_back(crowd_->addAgent(P(at), &params));
+      nextTarget_.push_back(static_cast<size_t>(i) % targets_.size());
       Retarget(i);
     }
   }
 
   void Retarget(int i) {
-    const Vector3& target = targets[nextTarget[i]];
-    nextTarget[i] = (nextTarget[i] + 7) % targets.size();
-    agents[i]->SetDestination(target);
-    const Vector3 extents = mesh.PlacementExtents();
-    dtPolyRef ref = 0;
+    const Vector3& target = targets_[nextTarget_[i]];
+    nextTarget_[i] = (nextTarget_[i] + 7) % targets_.size();
+    agents_[i]->SetDestination(target);
     float nearest[3];
-    query->findNearestPoly(P(target), P(extents), &filter, &ref, nearest);
-    crowd->requestMoveTarget(bareAgents[i], ref, nearest);
+    const dtPolyRef ref = BareNearest(target, mesh_->PlacementExtents(), nearest);
+    crowd_->requestMoveTarget(bareAgents_[i], ref, nearest);
   }
 
-  // Outside the timed part: agents that arrived walk on.
-  void RetargetArrived() {
-    for (int i = 0; i < AGENTS; ++i) {
-      if (agents[i]->remainingDistance() < 0.5f) Retarget(i);
-    }
-  }
-
-  dtPolyRef BareNearest(const Vector3& p, const Vector3& extents, float* nearest) {
-    dtPolyRef ref = 0;
-    query->findNearestPoly(P(p), P(extents), &filter, &ref, nearest);
-    return ref;
-  }
+  static inline std::mt19937 random_;
+  std::string key_;
+  std::string problem_;
+  NavigationSystem* nav_ = nullptr;
+  NavMeshData* mesh_ = nullptr;
+  const NavMeshSurface* surface_ = nullptr;
+  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_{dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_{dtAllocCrowd(), dtFreeCrowd};
+  dtQueryFilter filter_;
+  std::vector<Vector3> targets_;  // where the agents walk, in turn
+  std::vector<Handle<NavMeshAgent>> agents_;
+  std::vector<int> bareAgents_;
+  std::vector<size_t> nextTarget_;
 };
 
-NavBench& TheBench() {
-  static NavBench bench;
-  return bench;
+// The benchmarks of a level run one after another, so one level is loaded at a time.
+LevelBench* Level(benchmark::State& state, const std::string& key) {
+  static std::unique_ptr<LevelBench> current;
+  static std::string currentKey;
+  if (currentKey != key) {
+    current.reset();
+    Log::SetEnabled(false);  // the level's components chatter as they wake
+    current = std::make_unique<LevelBench>(key);
+    Log::SetEnabled(true);
+    currentKey = key;
+  }
+  if (!current->problem().empty()) {
+    state.SkipWithError(current->problem().c_str());
+    return nullptr;
+  }
+  return current.get();
 }
 
 void Report(benchmark::State& state, double ours, double bare, double calls) {
@@ -208,43 +227,44 @@ void Report(benchmark::State& state, double ours, double bare, double calls) {
   state.counters["x_vs_bare"] = ours / bare;
 }
 
-void BM_NavSamplePosition(benchmark::State& state) {
-  NavBench& b = TheBench();
+void SamplePosition(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
   double ours = 0, bare = 0, calls = 0;
   int sink = 0;
   for (auto _ : state) {
     ours += Micros([&] {
       NavMeshHit hit;
-      for (const Vector3& p : b.samples) sink += NavMesh::SamplePosition(p, hit, SAMPLE_RADIUS);
+      for (const Vector3& p : b->samples) sink += NavMesh::SamplePosition(p, hit, SAMPLE_RADIUS);
     });
     bare += Micros([&] {
       const Vector3 extents(SAMPLE_RADIUS);
       float nearest[3];
-      for (const Vector3& p : b.samples) sink += b.BareNearest(p, extents, nearest) != 0;
+      for (const Vector3& p : b->samples) sink += b->BareNearest(p, extents, nearest) != 0;
     });
     calls += BATCH;
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
 }
-BENCHMARK(BM_NavSamplePosition)->Unit(benchmark::kMicrosecond);
 
-void BM_NavRaycast(benchmark::State& state) {
-  NavBench& b = TheBench();
+void Raycast(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
   double ours = 0, bare = 0, calls = 0;
   int sink = 0;
   for (auto _ : state) {
     ours += Micros([&] {
       NavMeshHit hit;
-      for (const Segment& r : b.rays) sink += NavMesh::Raycast(r.from, r.to, hit, NavMesh::AllAreas);
+      for (const Segment& r : b->rays) sink += NavMesh::Raycast(r.from, r.to, hit, NavMesh::AllAreas);
     });
     bare += Micros([&] {
-      const Vector3 extents = b.mesh.PlacementExtents();
-      for (const Segment& r : b.rays) {
+      const Vector3 extents = b->mesh().PlacementExtents();
+      for (const Segment& r : b->rays) {
         float start[3];
-        const dtPolyRef ref = b.BareNearest(r.from, extents, start);
+        const dtPolyRef ref = b->BareNearest(r.from, extents, start);
         dtRaycastHit hit{};
-        b.query->raycast(ref, start, P(r.to), &b.filter, 0, &hit);
+        b->query().raycast(ref, start, P(r.to), &b->filter(), 0, &hit);
         sink += hit.t < 1e30f;
       }
     });
@@ -253,67 +273,65 @@ void BM_NavRaycast(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
 }
-BENCHMARK(BM_NavRaycast)->Unit(benchmark::kMicrosecond);
 
-void BM_NavCrossLevelPath(benchmark::State& state) {
-  NavBench& b = TheBench();
+void CrossLevelPath(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
   double ours = 0, bare = 0, calls = 0;
-  size_t sink = 0;
+  size_t sink = 0, corners = 0;
   NavMeshPath path;
   std::vector<dtPolyRef> polys(256);
-  std::vector<float> corners(256 * 3);
+  std::vector<float> straight(256 * 3);
   for (auto _ : state) {
     ours += Micros([&] {
-      for (const Segment& c : b.crossings) {
+      for (const Segment& c : b->crossings) {
         NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path);
         sink += path.corners.size();
       }
     });
     bare += Micros([&] {
-      const Vector3 extents = b.mesh.PlacementExtents();
-      for (const Segment& c : b.crossings) {
+      const Vector3 extents = b->mesh().PlacementExtents();
+      for (const Segment& c : b->crossings) {
         float start[3], end[3];
-        const dtPolyRef startRef = b.BareNearest(c.from, extents, start);
-        const dtPolyRef endRef = b.BareNearest(c.to, extents, end);
+        const dtPolyRef startRef = b->BareNearest(c.from, extents, start);
+        const dtPolyRef endRef = b->BareNearest(c.to, extents, end);
         int polyCount = 0, cornerCount = 0;
-        b.query->findPath(startRef, endRef, start, end, &b.filter, polys.data(), &polyCount, 256);
-        b.query->findStraightPath(start, end, polys.data(), polyCount, corners.data(), nullptr, nullptr, &cornerCount, 256);
+        b->query().findPath(startRef, endRef, start, end, &b->filter(), polys.data(), &polyCount, 256);
+        b->query().findStraightPath(start, end, polys.data(), polyCount, straight.data(), nullptr, nullptr,
+                                    &cornerCount, 256);
         sink += static_cast<size_t>(cornerCount);
       }
     });
-    calls += static_cast<double>(b.crossings.size());
+    calls += static_cast<double>(b->crossings.size());
+  }
+  for (const Segment& c : b->crossings) {
+    NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path);
+    corners += path.corners.size();
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
-  state.counters["corners"] = static_cast<double>(path.corners.size());
+  state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(b->crossings.size());
 }
-BENCHMARK(BM_NavCrossLevelPath)->Unit(benchmark::kMicrosecond);
 
-// One tick of the 40 walking agents: our system (crowd step, braking, transforms written)
-// against the bare crowd's update.
-void BM_NavAgentTick(benchmark::State& state) {
-  NavBench& b = TheBench();
+// One tick of the 40 walking agents: our system (obstacles, crowd step, braking, transforms
+// written) against the bare crowd's update.
+void AgentTick(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
   double ours = 0, bare = 0, ticks = 0;
   for (auto _ : state) {
     if (static_cast<int>(ticks) % 30 == 0) {
       state.PauseTiming();
-      b.RetargetArrived();
-      for (int i = 0; i < AGENTS; ++i) {
-        const dtCrowdAgent* a = b.crowd->getAgent(b.bareAgents[i]);
-        if (dtVdist(a->npos, a->targetPos) < 0.5f) b.Retarget(i);
-      }
+      b->RetargetArrived();
       state.ResumeTiming();
     }
-    ours += Micros([&] { b.nav.Update(DT); });
-    bare += Micros([&] { b.crowd->update(DT, nullptr); });
+    ours += Micros([&] { b->nav().Update(DT); });
+    bare += Micros([&] { b->crowd().update(DT, nullptr); });
     ticks += 1;
   }
   Report(state, ours, bare, ticks);
-  int moving = 0;
-  for (const auto& agent : b.agents) moving += Magnitude(agent->velocity()) > 0.5f;
-  state.counters["agents_moving"] = moving;
+  state.counters["agents_moving"] = b->MovingAgents();
 }
-BENCHMARK(BM_NavAgentTick)->Unit(benchmark::kMicrosecond);
 
 // Recast alone: one tile, watershed regions, no tile cache.
 bool BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
@@ -338,7 +356,8 @@ bool BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
   rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
   std::vector<unsigned char> areas(static_cast<size_t>(g.TriangleCount()));
   for (int t = 0; t < g.TriangleCount(); ++t) areas[t] = g.IsWalkable(t) ? RC_WALKABLE_AREA : RC_NULL_AREA;
-  rcClearUnwalkableTriangles(&context, c.walkableSlopeAngle, v.data(), nv, g.indices().data(), g.TriangleCount(), areas.data());
+  rcClearUnwalkableTriangles(&context, c.walkableSlopeAngle, v.data(), nv, g.indices().data(), g.TriangleCount(),
+                             areas.data());
 
   rcHeightfield* solid = rcAllocHeightfield();
   rcCompactHeightfield* compact = rcAllocCompactHeightfield();
@@ -396,23 +415,60 @@ bool BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
   return ok;
 }
 
-void BM_NavBake(benchmark::State& state) {
-  NavBench& b = TheBench();
-  const NavGeometry geometry = LevelGeometry(b.engine);
+// The level's bake as it loads: gathering its static boxes and building the tiled mesh.
+void Bake(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
   double ours = 0, bare = 0, bakes = 0;
-  int polygons = 0;
+  int polygons = 0, triangles = 0;
   for (auto _ : state) {
+    NavGeometry geometry;
     ours += Micros([&] {
+      b->surface().CollectGeometry(geometry);
       std::string error;
-      polygons = NavMeshBuilder::Build(geometry, b.surface.settings, error)->PolygonCount();
+      polygons = NavMeshBuilder::Build(geometry, b->surface().settings, error)->PolygonCount();
     });
-    bare += Micros([&] { benchmark::DoNotOptimize(BareBake(geometry, b.surface.settings)); });
+    bare += Micros([&] { benchmark::DoNotOptimize(BareBake(geometry, b->surface().settings)); });
+    triangles = geometry.TriangleCount();
     bakes += 1;
   }
-  Report(state, ours, bare, bakes);
-  state.counters["triangles"] = geometry.TriangleCount();
+  state.counters["ms_ours"] = ours / bakes / 1000;
+  state.counters["ms_bare"] = bare / bakes / 1000;
+  state.counters["x_vs_bare"] = ours / bare;
+  state.counters["triangles"] = triangles;
   state.counters["polygons"] = polygons;
 }
-BENCHMARK(BM_NavBake)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// LevelN.json files of the shipped content, in level order.
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::pair<int, std::string>> levels;
+  const std::filesystem::path dir = std::filesystem::path(HH_SOURCE_CONTENT_DIR) / "levels";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".json" || stem.rfind("Level", 0) != 0) continue;
+    const std::string number = stem.substr(5);
+    if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit)) continue;
+    levels.emplace_back(std::stoi(number), stem);
+  }
+  std::sort(levels.begin(), levels.end());
+  std::vector<std::string> keys;
+  for (const auto& level : levels) keys.push_back(level.second);
+  return keys;
+}
+
+// Registered per level, all of one level together, before main runs.
+const bool REGISTERED = [] {
+  for (const std::string& key : ShippedLevels()) {
+    benchmark::RegisterBenchmark(("BM_NavSamplePosition/" + key).c_str(), SamplePosition, key)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_NavRaycast/" + key).c_str(), Raycast, key)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_NavCrossLevelPath/" + key).c_str(), CrossLevelPath, key)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_NavAgentTick/" + key).c_str(), AgentTick, key)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_NavBake/" + key).c_str(), Bake, key)->Unit(benchmark::kMillisecond)->Iterations(5);
+  }
+  return true;
+}();
 
 }  // namespace

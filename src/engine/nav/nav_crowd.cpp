@@ -8,8 +8,10 @@ namespace engine {
 
 namespace {
 // Path following without avoidance: agents pass through each other as the game wants, so they
-// look for no neighbours (a zero query range) and steer only along their corridors.
-constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
+// look for no neighbours (a zero query range) and steer only along their corridors. Corridors
+// are planned in full when a destination is set, so the crowd's per-frame visibility shortcut
+// (a mesh ray cast for every agent every frame) would buy little for a sixth of the tick.
+constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS;
 // With avoidance off, Detour uses an agent's radius only to slow it down within two radii of the
 // goal, linearly, which makes the last metre a long crawl. Our agents brake by their own
 // acceleration instead (NavMeshAgent), so the crowd sees them all this small.

@@ -28,6 +28,8 @@ constexpr float BRAKING_SHARE = 0.75f;
 // Moves of the transform smaller than this are rounding, not someone moving the object.
 constexpr float FOLLOW_TOLERANCE = 1e-3f;
 constexpr float MIN_TURN_SPEED = 0.1f;
+// Within a few hundredths of a degree of where it should look, an agent is not turned again.
+constexpr float FACING_COSINE = 0.9999999f;
 
 bool IsPending(const dtCrowdAgent& a) {
   return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING || a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -47,6 +49,13 @@ float DistanceOverCorners(const dtCrowdAgent& a) {
     from = corner;
   }
   return d;
+}
+
+// Upright and looking along `direction` (horizontal, not zero) already: most frames of a walk.
+bool FacesAlong(const Quaternion& rotation, const Vector3& direction) {
+  const Vector3 forward = rotation * kForward;
+  const Vector3 up = rotation * kUp;
+  return up.y >= FACING_COSINE && glm::dot(forward, direction) >= FACING_COSINE * Magnitude(direction);
 }
 
 const ComponentReaderRegistration READER("NavMeshAgent", [](GameObject& o, const Json& f, LoadContext& ctx) {
@@ -296,7 +305,8 @@ void NavMeshAgent::WriteTransform(const dtCrowdAgent& agent, float deltaTime) {
   Transform& t = transform();
   if (updatePosition) t.SetPosition(ToVector(agent.npos) + Vector3(0, baseOffset, 0));
   const Vector3 flat(agent.vel[0], 0, agent.vel[2]);
-  if (updateRotation && deltaTime > 0 && SqrMagnitude(flat) > MIN_TURN_SPEED * MIN_TURN_SPEED) {
+  if (updateRotation && deltaTime > 0 && SqrMagnitude(flat) > MIN_TURN_SPEED * MIN_TURN_SPEED &&
+      !FacesAlong(t.rotation(), flat)) {
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), angularSpeed * deltaTime));
   }
   wrotePosition_ = updatePosition;

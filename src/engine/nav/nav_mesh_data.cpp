@@ -28,16 +28,62 @@ void Miss(NavMeshHit& hit) {
   hit.hit = false;
 }
 
+// The point of triangle abc nearest to p: by the region of the triangle's plane p projects into
+// (a vertex, an edge or the face), found from barycentric coordinates.
+Vector3 ClosestPointOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
+  const Vector3 ab = b - a, ac = c - a, ap = p - a;
+  const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const Vector3 bp = p - b;
+  const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const Vector3 cp = p - c;
+  const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const float denominator = va + vb + vc;
+  if (!(denominator > 0)) return a;  // a sliver with no area: any corner will do
+  return a + ab * (vb / denominator) + ac * (vc / denominator);
+}
+
+// The point of a polygon's surface nearest to p in space. Detour's own look-up projects p
+// straight down onto the polygon (or onto its nearest edge in plan), which on a ramp is not the
+// nearest point and can lie farther away than a point that is.
+Vector3 ClosestPointOnPolygon(const dtMeshTile& tile, const dtPoly& poly, const Vector3& p) {
+  const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+  auto vertex = [&](unsigned char i) {
+    if (i < poly.vertCount) return ToVector(&tile.verts[poly.verts[i] * 3]);
+    return ToVector(&tile.detailVerts[(detail.vertBase + (i - poly.vertCount)) * 3]);
+  };
+  Vector3 best = vertex(0);
+  float bestDistanceSq = FLT_MAX;
+  for (int i = 0; i < detail.triCount; ++i) {
+    const unsigned char* t = &tile.detailTris[(detail.triBase + static_cast<unsigned>(i)) * 4];
+    const Vector3 closest = ClosestPointOnTriangle(p, vertex(t[0]), vertex(t[1]), vertex(t[2]));
+    const float d2 = SqrMagnitude(closest - p);
+    if (d2 < bestDistanceSq) {
+      bestDistanceSq = d2;
+      best = closest;
+    }
+  }
+  return best;
+}
+
 // Keeps the polygon point nearest to a position, by true distance.
 class NearestPointQuery final : public dtPolyQuery {
  public:
-  NearestPointQuery(const dtNavMeshQuery& query, const Vector3& center) : query_(&query), center_(center) {}
+  explicit NearestPointQuery(const Vector3& center) : center_(center) {}
 
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
+      if (polys[i]->getType() != DT_POLYTYPE_GROUND) continue;
       if (BoundsDistanceSq(*tile, *polys[i]) >= bestDistanceSq) continue;  // cannot beat the best
-      Vector3 closest;
-      if (dtStatusFailed(query_->closestPointOnPoly(refs[i], Ptr(center_), Ptr(closest), nullptr))) continue;
+      const Vector3 closest = ClosestPointOnPolygon(*tile, *polys[i], center_);
       const float d2 = SqrMagnitude(closest - center_);
       if (d2 < bestDistanceSq) {
         bestDistanceSq = d2;
@@ -54,15 +100,16 @@ class NearestPointQuery final : public dtPolyQuery {
  private:
   float BoundsDistanceSq(const dtMeshTile& tile, const dtPoly& poly) const {
     Vector3 lo(FLT_MAX), hi(-FLT_MAX);
-    for (int j = 0; j < poly.vertCount; ++j) {
-      const Vector3 v = ToVector(&tile.verts[poly.verts[j] * 3]);
-      lo = glm::min(lo, v);
-      hi = glm::max(hi, v);
-    }
+    auto grow = [&](const float* v) {
+      lo = glm::min(lo, ToVector(v));
+      hi = glm::max(hi, ToVector(v));
+    };
+    for (int j = 0; j < poly.vertCount; ++j) grow(&tile.verts[poly.verts[j] * 3]);
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (int j = 0; j < detail.vertCount; ++j) grow(&tile.detailVerts[(detail.vertBase + static_cast<unsigned>(j)) * 3]);
     return SqrMagnitude(center_ - glm::clamp(center_, lo, hi));
   }
 
-  const dtNavMeshQuery* query_;
   Vector3 center_;
 };
 
@@ -96,7 +143,7 @@ bool ClipToBounds(const NavMeshData::Detour& d, Vector3& center, Vector3& half) 
 // The nearest polygon point to `position` within the box of `half` around it.
 NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter& filter, const Vector3& position,
                                const Vector3& half) {
-  NearestPointQuery nearest(*d.query, position);
+  NearestPointQuery nearest(position);
   Vector3 clippedCenter = position, clippedHalf = half;
   if (ClipToBounds(d, clippedCenter, clippedHalf)) d.query->queryPolygons(Ptr(clippedCenter), Ptr(clippedHalf), &filter, &nearest);
   return nearest;

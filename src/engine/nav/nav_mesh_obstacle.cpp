@@ -92,7 +92,7 @@ void NavMeshObstacle::Sync(NavigationSystem& system, float deltaTime) {
 void NavMeshObstacle::Carve(NavigationSystem& system, const Pose& pose) {
   const NavMeshId meshId = system.ActiveMeshId();
   NavMeshData* mesh = system.Mesh(meshId);
-  if (!mesh) return;
+  if (!mesh || mesh->IsEmpty()) return;  // nothing to cut
   // Widened by the agent radius, as the baked walls are, and reaching an agent's height below
   // itself: whatever hangs lower than an agent's head blocks the floor beneath.
   const NavMeshBuildSettings& s = mesh->settings();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "engine/nav/nav_mesh_data.h"
 #include "nav_test_levels.h"
@@ -103,6 +106,50 @@ TEST(NavMeshSample, HonoursItsRadiusAsASphereNotABox) {
     EXPECT_TRUE(mesh->SamplePosition(source, hit, d * 1.03f, NAV_ALL_AREAS));
     EXPECT_LE(hit.distance, d * 1.03f);
   }
+}
+
+// Random points around the two-floor level, each sampled with a random radius: a hit lies on the
+// mesh within the radius and is the nearest mesh point (no point of a dense set found on the mesh
+// is nearer); a miss means the nearest mesh point lies beyond the radius.
+TEST(NavMeshSample, HitsLieWithinTheRadiusAndMissesHaveNothingThatNear) {
+  auto mesh = Bake(TwoFloors());
+  std::vector<Vector3> meshPoints;
+  for (float x = -16; x <= 16; x += 0.25f) {
+    for (float z = -11; z <= 11; z += 0.25f) {
+      for (float y : {0.0f, 3.0f}) {
+        NavMeshHit on;
+        if (mesh->SamplePosition({x, y, z}, on, 0.2f, NAV_ALL_AREAS)) meshPoints.push_back(on.position);
+      }
+    }
+  }
+  ASSERT_GT(meshPoints.size(), 3000u);
+  std::mt19937 random(3);
+  auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int hits = 0, misses = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const Vector3 source(between(-18, 18), between(-2, 6), between(-13, 13));
+    const float radius = between(0.05f, 4);
+    NavMeshHit nearest, hit;
+    ASSERT_TRUE(mesh->SamplePosition(source, nearest, 1000, NAV_ALL_AREAS));
+    float closestKnown = INFINITY;
+    for (const Vector3& p : meshPoints) closestKnown = std::min(closestKnown, Distance(source, p));
+    ASSERT_LE(nearest.distance, closestKnown + 1e-4f) << "not the nearest point";
+
+    if (mesh->SamplePosition(source, hit, radius, NAV_ALL_AREAS)) {
+      ++hits;
+      EXPECT_LE(hit.distance, radius);
+      EXPECT_NEAR(hit.distance, Distance(source, hit.position), 1e-4f);
+      EXPECT_NEAR(hit.distance, nearest.distance, 1e-3f);
+      NavMeshHit again;
+      EXPECT_TRUE(mesh->SamplePosition(hit.position, again, 0.01f, NAV_ALL_AREAS)) << "not on the mesh";
+    } else {
+      ++misses;
+      EXPECT_GT(nearest.distance, radius);
+      EXPECT_FALSE(hit.hit);
+    }
+  }
+  EXPECT_GT(hits, 200);
+  EXPECT_GT(misses, 200);
 }
 
 TEST(NavMeshSample, FindsTheNearestPointEvenFarAway) {

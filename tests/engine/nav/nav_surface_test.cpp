@@ -64,6 +64,24 @@ TEST(NavSurface, LevelBakesItsStaticBoxesWhenItLoads) {
   EXPECT_LT(Distance(walker->transform().position(), {5, 0, 0}), 0.05f);
 }
 
+TEST(NavSurface, LevelBuiltIntoAnAwakeSceneBakesOnceAllItsObjectsExist) {
+  // Objects built into the running main scene wake one by one, the surface before the floor and
+  // walls that follow it in the file; the mesh must still hold them all.
+  LevelWorld world;
+  std::string error;
+  ASSERT_TRUE(BuildSceneFromContent(world.engine, world.engine.scenes().mainScene(), "NavWalls", error)) << error;
+  NavMeshSurface* surface = world.engine.FindObjectOfType<NavMeshSurface>();
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(NavigationSystem::Of(world.engine)->ActiveMeshId(), surface->meshId());
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({-8, 0, 0}, hit, 0.5f));
+  EXPECT_TRUE(NavMesh::Raycast({-5, 0, 0}, {5, 0, 0}, hit, NavMesh::AllAreas)) << "the walls are missing";
+  NavMeshAgent* walker = world.Walker();
+  ASSERT_TRUE(walker);
+  world.engine.Step(DT);
+  EXPECT_TRUE(walker->isOnNavMesh());
+}
+
 TEST(NavSurface, UnloadingTheLevelTakesItsMeshAlong) {
   LevelWorld world;
   ASSERT_TRUE(world.Load("NavWalls"));
@@ -76,17 +94,22 @@ TEST(NavSurface, UnloadingTheLevelTakesItsMeshAlong) {
   EXPECT_FALSE(NavMesh::SamplePosition({-8, 0, 0}, hit, 1));
 }
 
-TEST(NavSurface, LevelWithNothingWalkableNamesItsFileAndStaysSafe) {
+TEST(NavSurface, LevelWithNothingWalkableFailsToLoadNamingItsFileObjectAndField) {
   LevelWorld world;
   LogCapture log;
-  ASSERT_TRUE(world.Load("NavNoFloor"));
-  EXPECT_TRUE(log.Contains("NavNoFloor.json"));
+  EXPECT_FALSE(world.Load("NavNoFloor"));
+  EXPECT_TRUE(log.Contains("NavNoFloor.json: object 'Navigation', field 'NavMeshSurface'")) << log.lines().size();
   EXPECT_TRUE(log.Contains("navigation mesh is empty"));
+  // Nothing of the level stays behind: no mesh, no objects, and the engine runs on.
+  NavigationSystem* nav = NavigationSystem::Of(world.engine);
+  EXPECT_TRUE(!nav || !nav->ActiveMesh());
+  EXPECT_EQ(world.engine.FindGameObject("Pillar"), nullptr);
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10));
-  NavMeshPath path;
-  EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 0}, NavMesh::AllAreas, path));
   world.engine.Step(DT);
+  // The same level with a floor loads.
+  ASSERT_TRUE(world.Load("NavWalls"));
+  EXPECT_TRUE(NavMesh::SamplePosition({-8, 0, 0}, hit, 0.5f));
 }
 
 TEST(NavSurface, BrokenBakeSettingsAreALoadErrorNamingTheField) {

@@ -28,6 +28,9 @@ const ComponentReaderRegistration kControllerReader("CharacterController", [](Ga
 });
 constexpr int kSlideIterations = 4;
 constexpr float kTiny = 1e-5f;
+// A glancing hit keeps the skin along the surface's normal up to this steepness; past it the
+// capsule would stop far short of a wall it only brushes.
+constexpr float kMinFacing = 0.25f;
 
 struct RecordedHit {
   Handle<Collider> collider;
@@ -37,7 +40,10 @@ struct RecordedHit {
 
 // One Move: the capsule's centre advances in three legs (lift by the step offset, the
 // horizontal motion with sliding, then down by the lift plus any fall), each leg swept so the
-// capsule stops `skinWidth` short of what it meets.
+// capsule stops `skinWidth` short of what it meets, measured along that surface's normal.
+// The lift only helps over what is low enough: when the lifted capsule meets something higher
+// than the step offset above its feet, the move is made again without the lift, as a wall. (A
+// capsule would otherwise perch on the edge of a tall box and creep up it move by move.)
 class Mover {
  public:
   Mover(const Simulation& simulation, const CharacterController& controller, const WorldShape& capsule)
@@ -51,14 +57,16 @@ class Mover {
     capsule_.center += simulation_.Depenetrate(controller_, capsule_);
     const float vertical = glm::dot(motion, kUp);
     const Vector3 horizontal = motion - kUp * vertical;
-    float lifted = 0;
-    if (SqrMagnitude(horizontal) > kTiny * kTiny && controller_.stepOffset() > 0 && vertical <= 0) {
-      lifted = Advance(kUp * controller_.stepOffset(), false);
+    const bool mayStep = SqrMagnitude(horizontal) > kTiny * kTiny && controller_.stepOffset() > 0 && vertical <= 0;
+    if (mayStep) {
+      const WorldShape start = capsule_;
+      stepCeiling_ = Bottom() + controller_.stepOffset();
+      if (Legs(horizontal, vertical, controller_.stepOffset())) return;
+      capsule_ = start;
+      flags_ = CollisionFlags::None;
+      hits_.clear();
     }
-    Slide(horizontal, true);
-    if (vertical > 0) Slide(kUp * vertical, false);
-    const float drop = lifted + std::max(0.0f, -vertical);
-    if (drop > 0) Advance(-kUp * drop, true);
+    Legs(horizontal, vertical, 0);
   }
 
   const WorldShape& capsule() const { return capsule_; }
@@ -66,6 +74,35 @@ class Mover {
   const std::vector<RecordedHit>& hits() const { return hits_; }
 
  private:
+  // The three legs; false when a lifted capsule met something too tall to step onto, going
+  // over or coming down on it.
+  bool Legs(const Vector3& horizontal, float vertical, float lift) {
+    const float lifted = lift > 0 ? Advance(kUp * lift, false) : 0;
+    stepping_ = lifted > 0;
+    tooTall_ = false;
+    Slide(horizontal, true);
+    if (vertical > 0) Slide(kUp * vertical, false);
+    const float drop = lifted + std::max(0.0f, -vertical);
+    if (drop > 0 && !tooTall_) Advance(-kUp * drop, true);
+    stepping_ = false;
+    return !tooTall_;
+  }
+
+  // During a lifted move: whether `hit` is higher than a step may be.
+  bool TooTall(const SweepHit& hit) {
+    if (stepping_ && hit.point.y > stepCeiling_) tooTall_ = true;
+    return tooTall_;
+  }
+
+  // The lowest point of the capsule.
+  float Bottom() const { return capsule_.center.y - capsule_.halfSegment * std::abs(capsule_.axis.y) - capsule_.radius; }
+
+  // How far the capsule may go towards `hit` along `direction` and keep the skin between them.
+  float Travel(const SweepHit& hit, const Vector3& direction, float length) const {
+    const float facing = std::max(-glm::dot(direction, hit.normal), kMinFacing);
+    return std::clamp(hit.distance - skin_ / facing, 0.0f, length);
+  }
+
   // Moves up to `delta`, stopping at the first thing in the way; returns the distance moved.
   float Advance(const Vector3& delta, bool record) {
     const float length = Magnitude(delta);
@@ -75,7 +112,8 @@ class Mover {
       capsule_.center += delta;
       return length;
     }
-    const float travel = std::clamp(hit.distance - skin_, 0.0f, length);
+    if (TooTall(hit)) return 0;
+    const float travel = Travel(hit, direction, length);
     capsule_.center += direction * travel;
     if (record) Record(hit, direction, travel);
     return travel;
@@ -91,7 +129,8 @@ class Mover {
         capsule_.center += delta;
         return;
       }
-      const float travel = std::clamp(hit.distance - skin_, 0.0f, length);
+      if (TooTall(hit)) return;
+      const float travel = Travel(hit, direction, length);
       capsule_.center += direction * travel;
       Record(hit, direction, travel);
       delta = direction * (length - travel);
@@ -119,6 +158,9 @@ class Mover {
   WorldShape capsule_;
   float skin_;
   float walkableCos_;
+  float stepCeiling_ = 0;  // the highest point a step may reach: the feet at the start plus the step offset
+  bool stepping_ = false;  // the horizontal leg of a lifted move
+  bool tooTall_ = false;
   int flags_ = CollisionFlags::None;
   std::vector<RecordedHit> hits_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "physics_test_helpers.h"
 
 using namespace engine;
@@ -95,6 +96,39 @@ TEST(Raycast, RayStartingInsideAColliderDoesNotHitItButHitsWhatIsBeyond) {
     // From outside, the same collider is hit where the ray enters it.
     ASSERT_TRUE(Physics::Raycast(origin - Vector3(0, 0, 4), {0, 0, 1}, hit, 100));
     EXPECT_EQ(hit.collider, c) << c->name();
+  }
+}
+
+TEST(Raycast, RayStartingInsideOverlappingBoxesMeetsTheFirstBoxItEnters) {
+  // The origin at (x, 0, 0) lies inside every "Outer" box of its row.
+  Engine engine;
+  auto crate = [&](const Vector3& position, const Vector3& size) -> BoxCollider& {
+    GameObject& o = engine.CreateGameObject("Crate");
+    o.transform().SetPosition(position);
+    o.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    return box;
+  };
+  Box(engine, {0, 0, 0}, {4, 4, 4}, Layers::Default, IdentityRotation(), "Outer");
+  Box(engine, {0, 0, 1}, {4, 4, 4}, Layers::Default, IdentityRotation(), "Outer");
+  BoxCollider& inner = Box(engine, {0, 0, 1.5f}, {1, 1, 1}, Layers::Default, IdentityRotation(), "Inner");
+  Box(engine, {10, 0, 0}, {4, 4, 4}, Layers::Default, IdentityRotation(), "Outer");
+  Box(engine, {10, 0, 2}, {5, 5, 5}, Layers::Default, IdentityRotation(), "Outer");
+  BoxCollider& far = Box(engine, {10, 0, 6}, {1, 1, 1}, Layers::Default, IdentityRotation(), "Far");
+  crate({20, 0, 0}, {2, 2, 2});
+  BoxCollider& nearCrate = crate({20, 0, 3}, {1, 1, 1});
+  struct Case {
+    Vector3 origin;
+    Collider* expected;
+    float distance;
+  } cases[] = {{{0, 0, 0}, &inner, 1.0f}, {{10, 0, 0}, &far, 5.5f}, {{20, 0, 0}, &nearCrate, 2.5f}};
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit, 100)) << c.origin.x;
+    EXPECT_EQ(hit.collider, c.expected) << c.origin.x << ": hit " << hit.collider->name();
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.origin.x;
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4f) << c.origin.x;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/game_manager.h"
 #include "platform/services.h"
+#include "presentation/sound_manager.h"
 #include "progression/player_data_manager.h"
 #include "progression/skin_changer.h"
 #include "weapons/character_weapon_manager.h"
@@ -331,8 +332,8 @@ void Character::PlayDeathSound() {
 }
 
 void Character::StopPlayerFootStep() {
-  // The player's footstep loop sounds on the same source the computer characters loop theirs on.
-  if (engine::AudioSource* steps = footStep.Get()) steps->Stop();
+  // The player's footstep loop is the sound manager's; computer characters loop on their own.
+  if (isPlayer && SoundManager::Instantiated()) SoundManager::Instance()->StopFootStep();
 }
 
 void Character::DoRoleAction() {

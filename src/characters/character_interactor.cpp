@@ -35,7 +35,8 @@ void CharacterInteractor::OnDestroy() {
 void CharacterInteractor::Interact() {
   Character* c = character.Get();
   PerspectiveCamera* rig = c ? c->perspectiveCamera.Get() : nullptr;
-  if (!c || !c->IsAlive || !rig) return;
+  // Templates are shared by the player and the computer characters; only the player's hands work.
+  if (!c || !c->isPlayer || !c->IsAlive || !rig) return;
   const engine::Vector3 origin = c->transform().position() + engine::kUp * RAY_HEIGHT;
   engine::RaycastHit hit;
   const int mask = engine::LayerMask::GetMask({"Door", "Collectibles"});

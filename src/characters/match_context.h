@@ -15,7 +15,7 @@ class Character;
 
 class MatchContext {
  public:
-  // The game manager's record for `role`; nothing when there is no game manager or no table.
+  // The game's tuning record for `role` (RoleData::Table()); nothing for a value outside the enum.
   static std::optional<RoleData> RoleDataOf(Role role);
   // The level's canAIAttack; true without a level.
   static bool CanAIAttack();
@@ -25,8 +25,8 @@ class MatchContext {
   static float AISpeedPercent();
   // The level's bonus speed for the player; 0 without a level.
   static float PlayerBonusSpeed();
-  // Whether the level's rules count `character` as the player's ally; true without a level (so
-  // no level speed-up applies).
+  // Whether `character` is on the player's side: with a level, the side of the level's player
+  // role; true without a level (so no level speed-up applies).
   static bool IsAllyOfPlayer(const Character& character);
 };
 

@@ -65,4 +65,15 @@ std::vector<RoleData> RoleData::LoadTable(const std::filesystem::path& file) {
 
 std::vector<RoleData> RoleData::LoadTable() { return LoadTable(engine::Content::DataFile(DATA_FILE)); }
 
+const std::vector<RoleData>& RoleData::Table() {
+  static std::filesystem::path readFrom;
+  static std::vector<RoleData> table;
+  const std::filesystem::path file = engine::Content::DataFile(DATA_FILE);
+  if (table.empty() || file != readFrom) {
+    table = LoadTable(file);
+    readFrom = file;
+  }
+  return table;
+}
+
 }  // namespace hh

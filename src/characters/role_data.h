@@ -46,6 +46,8 @@ class RoleData {
   static std::vector<RoleData> LoadTable(const std::filesystem::path& file);
   // The table of the game's content (content/data/RoleData.json).
   static std::vector<RoleData> LoadTable();
+  // The game's table, read on first use and again whenever the content root has changed since.
+  static const std::vector<RoleData>& Table();
 };
 
 }  // namespace hh

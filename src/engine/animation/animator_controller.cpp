@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/assets/content.h"
 #include "engine/core/log.h"
@@ -95,43 +96,49 @@ const AnimatorController& AnimatorControllers::Default() {
 }
 
 void AnimatorControllers::LoadContent(Library& lib) {
+  const std::filesystem::path file = Content::DataFile(DATA_FILE);
   lib.loaded = true;
+  lib.readFrom = file.string();
+  lib.fromFile.clear();
   std::string error;
-  const std::optional<Json> json = Content::ReadJson(Content::DataFile(DATA_FILE), error);
+  const std::optional<Json> json = Content::ReadJson(file, error);
   if (!json) {
     Log::Problem("Animation timings unavailable, characters use default clip lengths: " + error);
     return;
   }
   if (!json->is_object()) {
-    Log::Problem(Content::DataFile(DATA_FILE).string() + ": expected an object of controllers by name");
+    Log::Problem(file.string() + ": expected an object of controllers by name");
     return;
   }
   for (const auto& [name, description] : json->items()) {
     AnimatorController controller;
     if (!AnimatorController::FromJson(name, description, controller, error)) {
-      Log::Problem(Content::DataFile(DATA_FILE).string() + ": " + error);
+      Log::Problem(file.string() + ": " + error);
       continue;
     }
-    // Controllers registered in code (tests) win over the file.
-    lib.controllers.try_emplace(name, std::move(controller));
+    lib.fromFile.emplace(name, std::move(controller));
   }
 }
 
 const AnimatorController* AnimatorControllers::Find(std::string_view name) {
   Library& lib = library();
-  if (!lib.loaded) LoadContent(lib);
-  auto it = lib.controllers.find(name);
-  return it == lib.controllers.end() ? nullptr : &it->second;
+  if (!lib.loaded || lib.readFrom != Content::DataFile(DATA_FILE).string()) LoadContent(lib);
+  // Controllers registered in code (tests, tools) win over the file.
+  if (auto it = lib.registered.find(name); it != lib.registered.end()) return &it->second;
+  auto it = lib.fromFile.find(name);
+  return it == lib.fromFile.end() ? nullptr : &it->second;
 }
 
 void AnimatorControllers::Register(AnimatorController controller) {
   std::string name = controller.name;
-  library().controllers.insert_or_assign(std::move(name), std::move(controller));
+  library().registered.insert_or_assign(std::move(name), std::move(controller));
 }
 
 void AnimatorControllers::Reset() {
-  library().controllers.clear();
-  library().loaded = false;
+  Library& lib = library();
+  lib.registered.clear();
+  lib.fromFile.clear();
+  lib.loaded = false;
 }
 
 }  // namespace engine

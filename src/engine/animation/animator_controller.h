@@ -1,9 +1,9 @@
 #pragma once
 // Clip timings of one kind of character (its "animator controller"): how long each clip lasts
 // and where, inside each attack clip, the blow lands. Controllers are content, read from
-// content/data/AnimatorControllers.json:
+// content/data/animation_controllers.json:
 //
-//   { "Humanoid_ThirdPerson": {
+//   { "humanoid_ThirdPerson": {
 //       "clips": { "Idle": 2.0, "Run": 0.8, "Victory": 2.4, "Die": 1.2, "Jump": 0.8,
 //                  "Taunt": 2.0, "Revive": 1.0 },
 //       "attacks": [ { "length": 0.9, "attackFrame": 0.45 }, ... ] }, ... }
@@ -39,13 +39,14 @@ struct AnimatorController {
   static bool FromJson(const std::string& name, const nlohmann::json& json, AnimatorController& out, std::string& error);
 };
 
-// The controllers known to the game, by name. The content file is read on the first look-up; a
-// missing or malformed file is reported once and leaves only the built-in default.
+// The controllers known to the game, by name. The content file is read on the first look-up (and
+// again once the content root has changed); a missing or malformed file is reported once and
+// leaves only the built-in default.
 class AnimatorControllers {
  public:
-  static constexpr const char* DATA_FILE = "AnimatorControllers";
+  static constexpr const char* DATA_FILE = "animation_controllers";
 
-  // Null for an unknown name.
+  // Null for an unknown name. The pointer is good until the next look-up or registration.
   static const AnimatorController* Find(std::string_view name);
   // Timings used by an animator without a (known) controller.
   static const AnimatorController& Default();
@@ -57,7 +58,9 @@ class AnimatorControllers {
  private:
   struct Library {
     bool loaded = false;
-    std::map<std::string, AnimatorController, std::less<>> controllers;
+    std::string readFrom;  // the file last read; another content root reads its own file
+    std::map<std::string, AnimatorController, std::less<>> registered;
+    std::map<std::string, AnimatorController, std::less<>> fromFile;
   };
   static Library& library();
   static void LoadContent(Library& library);

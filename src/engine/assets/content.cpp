@@ -25,7 +25,7 @@ std::optional<Json> Content::ReadJson(const std::filesystem::path& file, std::st
   if (parsed.is_discarded()) {
     try {
       (void)Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
       error = file.string() + ": not valid JSON (" + e.what() + ")";
       return std::nullopt;
     }

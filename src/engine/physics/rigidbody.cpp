@@ -116,6 +116,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (body_ < 0 || !IsFinite(center) || !std::isfinite(force)) return;
+  // Pieces are often blown apart in the frame they appear: file their colliders and pose first.
+  PhysicsWorld::Of(gameObject().engine()).SyncSimulation();
   Simulation& simulation = *SimulationOf(*this);
   const Vector3 nearest = simulation.ClosestPointOfBody(*this, center);
   const float distance = Distance(nearest, center);

@@ -44,6 +44,7 @@ struct SimBody {
   int depth = 0;
   bool dirty = true;
   bool inWorld = false;
+  bool rejected = false;  // its pose is not finite: kept out of Bullet until it is
   bool hasTargetPosition = false, hasTargetRotation = false;
   Vector3 targetPosition{0};
   Quaternion targetRotation{1, 0, 0, 0};
@@ -348,6 +349,18 @@ void Simulation::MarkBodyDirty(int index) {
 
 void Simulation::ApplyChanges() { RebuildDirtyBodies(); }
 
+bool Simulation::KeepOutIfLost(SimBody& body) {
+  const Transform& t = body.rigidbody->transform();
+  const bool lost = !IsFinite(t.position()) || !IsFinite(t.rotation());
+  if (lost && !body.rejected) {
+    Log::Warning("physics: Rigidbody on '" + body.rigidbody->name() +
+                 "' has a non-finite position or rotation; left out of the simulation until it is placed again");
+  }
+  body.rejected = lost;
+  body.syncedVersion = t.WorldVersion();
+  return lost;
+}
+
 void Simulation::RebuildDirtyBodies() {
   for (int index : dirtyBodies_) {
     SimBody& body = *bodies_[static_cast<size_t>(index)];
@@ -355,6 +368,8 @@ void Simulation::RebuildDirtyBodies() {
     Rigidbody& rb = *body.rigidbody;
     btRigidBody& bt = body.bt();
     if (body.inWorld) parts_->world.removeRigidBody(&bt);
+    body.inWorld = false;
+    if (KeepOutIfLost(body)) continue;
 
     // The compound of the solid colliders this body owns.
     std::vector<Collider*> colliders;
@@ -425,20 +440,36 @@ void Simulation::Step(float dt) {
 }
 
 void Simulation::PushBodiesIn(float /*dt*/) {
-  for (auto& body : bodies_) {
+  for (size_t index = 0; index < bodies_.size(); ++index) {
+    SimBody* body = bodies_[index].get();
     if (!body) continue;
     Rigidbody& rb = *body->rigidbody;
     btRigidBody& bt = body->bt();
     const bool movedByGame = rb.transform().WorldVersion() != body->syncedVersion;
+    if (movedByGame && (body->rejected || !IsFinite(rb.transform().position()) || !IsFinite(rb.transform().rotation()))) {
+      // Placed somewhere no library can follow, or back from there: filed again next step.
+      MarkBodyDirty(static_cast<int>(index));
+      KeepOutIfLost(*body);
+      if (body->inWorld) {
+        parts_->world.removeRigidBody(&bt);
+        body->inWorld = false;
+      }
+      continue;
+    }
+    if (!body->inWorld) continue;
     if (!movedByGame && !body->hasTargetPosition && !body->hasTargetRotation) continue;
     btTransform pose = movedByGame ? PoseOfBody(rb) : bt.getWorldTransform();
     if (body->hasTargetPosition) pose.setOrigin(ToBt(body->targetPosition));
     if (body->hasTargetRotation) pose.setRotation(ToBt(body->targetRotation));
     body->hasTargetPosition = body->hasTargetRotation = false;
     // Kinematic bodies keep their interpolation pose, from which Bullet derives the velocity
-    // they push others with; dynamic bodies are placed outright.
+    // they push others with, and their object goes where they are sent; dynamic bodies are
+    // placed outright and their object follows after the step.
     bt.setWorldTransform(pose);
-    if (!rb.isKinematic()) {
+    if (rb.isKinematic()) {
+      rb.transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+      body->syncedVersion = rb.transform().WorldVersion();
+    } else {
       bt.setInterpolationWorldTransform(pose);
       bt.activate(true);
     }
@@ -449,7 +480,7 @@ void Simulation::PushBodiesIn(float /*dt*/) {
 void Simulation::PullBodiesOut() {
   std::vector<SimBody*> moving;
   for (auto& body : bodies_) {
-    if (body && !body->rigidbody->isKinematic() && body->bt().isActive()) moving.push_back(body.get());
+    if (body && body->inWorld && !body->rigidbody->isKinematic() && body->bt().isActive()) moving.push_back(body.get());
   }
   // Parents first: writing a parent moves its children's world poses.
   std::stable_sort(moving.begin(), moving.end(), [](const SimBody* a, const SimBody* b) { return a->depth < b->depth; });

@@ -101,6 +101,8 @@ class Simulation {
   SimObject* ObjectOfSlot(int slot) const;
   btRigidBody* BtBody(const Rigidbody& body) const;
   void RebuildDirtyBodies();
+  // Logs and flags a body whose transform holds NaN or infinity; true when it must stay out.
+  bool KeepOutIfLost(SimBody& body);
   void PushBodiesIn(float dt);
   void PullBodiesOut();
   void ReportContacts();

@@ -99,10 +99,19 @@ void RagdollController::SetRagdollActive(bool isActive) {
     }
     limb->gameObject().SetLayer(LayerNumber(Layer::Player));
     limb->SetIsKinematic(!isActive);
+    SetLimbSolid(*limb, isActive);
   }
   if (previous == isActive) return;
   if (engine::Animator* a = animator.Get()) a->SetEnabled(!isActive);
   CarryFigureJoints(isActive);
+}
+
+void RagdollController::SetLimbSolid(engine::Rigidbody& limb, bool solid) {
+  // A living body's limbs sit inside its own capsule, which would trip over them; the capsule
+  // stands for the whole body until the ragdoll comes on.
+  std::vector<engine::Collider*> colliders;
+  limb.gameObject().GetComponents(colliders);
+  for (engine::Collider* collider : colliders) collider->SetEnabled(solid);
 }
 
 engine::Routine RagdollController::FreezeLimbs() {

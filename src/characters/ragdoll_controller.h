@@ -2,7 +2,8 @@
 // Switches a character's body between its animation and a physics ragdoll. Switching on
 // remembers where every limb was and lets the limbs fall as rigid bodies; three seconds later
 // they freeze where they lie. Switching off puts the limbs back where they were when the ragdoll
-// last came on and hands the body back to the animator.
+// last came on and hands the body back to the animator. While the ragdoll is off the limbs'
+// colliders are off too: the character's capsule is its body then.
 //
 // Limbs named after a figure joint ("Body", "Head", "ArmLeft", ...) carry that joint of the
 // character's FigureModel while the ragdoll is on, so the drawn body falls with them. With
@@ -50,6 +51,7 @@ class RagdollController : public engine::Component {
 
  private:
   engine::Routine FreezeLimbs();
+  static void SetLimbSolid(engine::Rigidbody& limb, bool solid);
   void FitLimbsToFigure(const engine::FigureModel& figure);
   void CarryFigureJoints(bool carry);
 

@@ -77,7 +77,9 @@ TEST_P(CharacterTemplateTest, BuildsAWholeCharacterWithoutProblems) {
     ASSERT_NE(limb.Get(), nullptr);
     EXPECT_TRUE(limb->isKinematic());
     EXPECT_EQ(limb->gameObject().layer(), engine::Layers::Player);
-    EXPECT_NE(limb->gameObject().GetComponent<engine::BoxCollider>(), nullptr) << limb->gameObject().name;
+    const engine::BoxCollider* box = limb->gameObject().GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << limb->gameObject().name;
+    EXPECT_FALSE(box->enabled()) << "the capsule stands for the living body";
   }
 
   // Eyes, ears and voice.
@@ -142,6 +144,25 @@ TEST(RoleTableTest, ShippedTableTunesEveryRoleWithMonstersSomewhatFasterThanHuma
       EXPECT_LT(data.HearingRadius(), human.HearingRadius()) << hh::RoleName(role);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(CharacterTemplateTest, CapsuleWalksFreelyPastItsOwnLimbs) {
+  CharacterWorld world;
+  Character& c = world.Ready(GetParam());
+  world.Frames(2);
+  const engine::Vector3 start = c.transform().position();
+  for (int i = 0; i < 60; ++i) {
+    c.characterController->Move(engine::Vector3(0, -0.1f, 3.0f / 60));
+    world.Frames(1);
+  }
+  const engine::Vector3 end = c.transform().position();
+  EXPECT_NEAR(end.z - start.z, 3.0f, 0.05f);
+  EXPECT_NEAR(end.y, start.y, 0.1f) << "stands on the floor";
+  EXPECT_TRUE(c.characterController->isGrounded());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "character_world.h"
 #include "characters/ragdoll_controller.h"
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_view/figure_model.h"
@@ -83,8 +84,12 @@ TEST_F(RagdollTest, SwitchedOnTheLimbsFallAsBodiesAndTheAnimatorStops) {
   EXPECT_FALSE(ragdoll->Animator()->enabled());
   for (const auto& limb : ragdoll->RagdollRigidbodies()) {
     EXPECT_FALSE(limb->isKinematic());
+    EXPECT_TRUE(limb->gameObject().GetComponent<engine::BoxCollider>()->enabled());
     EXPECT_EQ(limb->gameObject().layer(), engine::Layers::Player);
   }
+  const engine::FigureModel* figure = ragdoll->gameObject().GetComponent<engine::FigureModel>();
+  EXPECT_EQ(figure->JointOverride(engine::FigureJoint::Head), &ragdoll->Head()->transform())
+      << "the drawn head follows the falling one";
   ASSERT_EQ(ragdoll->cachedPositions().size(), standing.positions.size());
   EXPECT_EQ(ragdoll->cachedPositions(), standing.positions);
 
@@ -112,7 +117,11 @@ TEST_F(RagdollTest, SwitchedOffTheLimbsReturnToThePoseCachedWhenItCameOn) {
   ragdoll->SetRagdollActive(false);
   EXPECT_TRUE(ragdoll->Animator()->enabled());
   ExpectPose(*ragdoll, standing);
-  for (const auto& limb : ragdoll->RagdollRigidbodies()) EXPECT_TRUE(limb->isKinematic());
+  for (const auto& limb : ragdoll->RagdollRigidbodies()) {
+    EXPECT_TRUE(limb->isKinematic());
+    EXPECT_FALSE(limb->gameObject().GetComponent<engine::BoxCollider>()->enabled()) << "the capsule is the body again";
+  }
+  EXPECT_EQ(ragdoll->gameObject().GetComponent<engine::FigureModel>()->JointOverride(engine::FigureJoint::Head), nullptr);
   world.Seconds(4);
   ExpectPose(*ragdoll, standing);
 }

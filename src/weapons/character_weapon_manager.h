@@ -1,46 +1,62 @@
 #pragma once
-// The weapons a character carries, in order (index 0 is the one in use). This is the part that
-// exists now: the list stays empty until weapons are built, and each operation only records
-// what it was asked, so the character's side of the contract can be exercised; the weapons
-// work replaces the inside.
+// The weapons a character carries, in order. Index 0 is the weapon in use: Init leaves only its
+// object active, so a weapon pushed down the list by a newer one keeps its place but no longer
+// runs. Character code calls OnUpdate, CleanUpWeapon, the layer switches and OnAttackFrame; the
+// combat director and weapon pickups equip through EquipWeapon.
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Template;
+class Transform;
+}  // namespace engine
+
 namespace hh {
 
+class Character;
+class RaycastWeapon;
 class Weapon;
+class WeaponUser;
 
 class CharacterWeaponManager : public engine::Component {
  public:
+  engine::Handle<Character> character;
   std::vector<engine::Handle<Weapon>> weapons;
 
   const std::vector<engine::Handle<Weapon>>& Weapons() const { return weapons; }
   bool IsNull() const { return weapons.empty(); }
 
+  void Start() override;
+  void OnDestroy() override;
+
+  // Binds the character, shows only the weapon in use and sets the animator's skill index.
+  void Init();
   // One weapon tick, called by the behaviour that runs the character (not by the engine, so a
   // dead or frozen character's weapons stand still).
-  void OnUpdate() { ++updateCount; }
-  void CleanUpWeapon() { ++cleanUpCount; }
-  void SetDefaultLayer(bool isPlayer) {
-    ++defaultLayerCount;
-    lastLayerIsPlayer = isPlayer;
-  }
-  void SetFPSLayer(bool isPlayer) { lastLayerIsPlayer = isPlayer; }
+  void OnUpdate();
+  void CleanUpWeapon();
+  // The first gun in list order, null for none.
+  RaycastWeapon* GetEquipGun() const;
+  void SetFPSLayer(bool isPlayer);
+  void SetDefaultLayer(bool isPlayer);
   // The attack frame of the holder's animation reached the weapon at `index`.
-  void OnAttackFrame(int index) {
-    ++attackFrameCount;
-    lastAttackFrameIndex = index;
-  }
+  void OnAttackFrame(int index);
 
-  int updateCount = 0;
-  int cleanUpCount = 0;
-  int defaultLayerCount = 0;
-  bool lastLayerIsPlayer = false;
-  int attackFrameCount = 0;
-  int lastAttackFrameIndex = -1;
+  // Equips a weapon model: a copy of `weaponTemplate` under the character's weapon mount, put in
+  // its hand pose, inserted at index 0 and made the one in use; OnChangeWeapon is raised. Returns
+  // the new weapon user, null when the template builds no weapon.
+  WeaponUser* EquipWeapon(const engine::Template& weaponTemplate);
+
+ private:
+  engine::Transform& WeaponMount() const;
+  void SetSkillIndex(int skill) const;
+  engine::Handle<Character> OwnCharacter() const;
+
+  engine::EventToken changeWeaponToken_{};
 };
 
 }  // namespace hh

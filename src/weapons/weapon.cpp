@@ -1,0 +1,125 @@
+#include "weapons/weapon.h"
+
+#include "characters/character.h"
+#include "core/prefab_storage.h"
+#include "core/simple_pool.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/level_manager.h"
+#include "presentation/sound_manager.h"
+#include "weapons/character_weapon_manager.h"
+#include "weapons/intersection.h"
+#include "weapons/weapon_user.h"
+
+namespace hh {
+
+namespace {
+constexpr float KEY_DROP_MIN_RADIUS = 2;
+constexpr float KEY_DROP_MAX_RADIUS = 4;
+constexpr float KEY_NAV_SEARCH = 10;
+constexpr float KEY_JUMP_HEIGHT = 3;
+constexpr float KEY_JUMP_TIME = 0.5f;
+}  // namespace
+
+void Weapon::Start() {
+  if (!BindHolder()) return;
+  CleanUp();
+  Renew();
+}
+
+bool Weapon::BindHolder() {
+  character = gameObject().GetComponentInParent<Character>();
+  return static_cast<bool>(character);
+}
+
+void Weapon::OnAttackFrame() {
+  if (WeaponUser* user = User()) user->OnAttackFrame();
+  if (Data) PlayOnHolder(Data->HitSound);
+}
+
+void Weapon::OnUpdate() {
+  Character* holder = character.Get();
+  if (!holder || holder->CanNotAttack() || !HasTargetInRange()) return;
+  if (Data) PlayOnHolder(Data->AttackSound);
+  holder->Attack();
+  holder->LastWeaponUsed = IndexInHolder();
+}
+
+void Weapon::BeginAttack(bool withCooldown) {
+  Character* holder = character.Get();
+  if (!holder) return;
+  if (Data) PlayOnHolder(Data->AttackSound);
+  holder->Attack();
+  holder->LastWeaponUsed = IndexInHolder();
+  if (withCooldown && Data) holder->SetNextTimeAttack(engine::Time::time() + Data->CooldownInterval);
+}
+
+void Weapon::PlayOnHolder(const std::string& clip) {
+  Character* holder = character.Get();
+  if (clip.empty() || !holder) return;
+  engine::AudioSource* source = holder->audioSource.Get();
+  if (!source) return;
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(engine::AudioClips::Get(clip), *source);
+}
+
+WeaponUser* Weapon::User() const { return weaponUser.Get(); }
+
+int Weapon::IndexInHolder() const {
+  Character* holder = character.Get();
+  CharacterWeaponManager* manager = holder ? holder->WeaponManager() : nullptr;
+  if (!manager) return -1;
+  const auto& list = manager->Weapons();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Get() == this) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+engine::Transform* Weapon::ViewTransform() const {
+  Character* holder = character.Get();
+  if (!holder) return nullptr;
+  if (engine::GameObject* view = holder->fovMeshFilter.Get()) return &view->transform();
+  return &holder->transform();
+}
+
+bool Weapon::IsInStrip(const engine::Vector3& position, float size, float range) const {
+  const engine::Transform* view = ViewTransform();
+  if (!view) return false;
+  const float scale = character->ScaleRatio;
+  if (engine::Distance(view->position(), position) - size < scale / 2) return true;
+  const engine::Vector3 local = view->InverseTransformPoint(position);
+  return Intersection::IsRectangleIntersectWithCircle({-scale / 2, range, scale / 2, 0}, {local.x, local.z, size});
+}
+
+void Weapon::SpawnKey(const engine::Vector3& center) {
+  engine::Log::Info("Request key");
+  const float radius = engine::Random::Range(KEY_DROP_MIN_RADIUS, KEY_DROP_MAX_RADIUS);
+  const engine::Vector2 u = engine::Random::insideUnitCircle();
+  const engine::Vector3 candidate = center + radius * engine::Vector3(u.x, 0, u.y);
+  engine::NavMeshHit hit;
+  if (!engine::NavMesh::SamplePosition(candidate, hit, KEY_NAV_SEARCH)) return;
+  PrefabStorage* storage = PrefabStorage::Instance();
+  if (!storage || !storage->Key) return;
+  engine::GameObject* key = SimplePool::Spawn(storage->Key, center, engine::IdentityRotation(), true);
+  if (!key) return;
+  key->engine().tweens().Jump(key->transform(), hit.position, KEY_JUMP_HEIGHT, 1, KEY_JUMP_TIME);
+}
+
+void Weapon::BreakObject(engine::GameObject& object) {
+  const engine::Vector3 at = object.transform().position();
+  if (PrefabStorage* storage = PrefabStorage::Instance()) {
+    SimplePool::Spawn(storage->FXObjectBreak(), at, engine::IdentityRotation(), true);
+  }
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(engine::AudioClips::Get("break"));
+  LevelManager* level = LevelManager::Instance();
+  if (level && level->RequestKeySpawn()) SpawnKey(at);
+  object.engine().Destroy(object);
+}
+
+}  // namespace hh

@@ -135,11 +135,16 @@ def spawn_list(spec, plan, rng, spots):
 
 
 def player_position(plan, rng):
-    """The player's fixed start on the first levels: near the south wall, facing in."""
+    """The player's fixed start on the first levels: in a corner of the ground floor, which leaves
+    the most room for the others 25 units away."""
     b = plan.bounds
-    p = plan.free_point(rng, 0, 1.5, centered(b.cx, b.z0 + 6, b.w * 0.5, 8))
-    _claim(plan, p, 3, 3)
-    return p
+    for corner in rng.sample([(-1, -1), (1, -1), (-1, 1), (1, 1)], 4):
+        area = centered(b.cx + corner[0] * (b.w / 2 - 5), b.cz + corner[1] * (b.d / 2 - 5), 7, 7)
+        p = plan.free_point(rng, 0, 1.5, area)
+        if p:
+            _claim(plan, p, 3, 3)
+            return p
+    raise RuntimeError("no free corner for the player's start")
 
 
 # --- doors ---------------------------------------------------------------------------------------

@@ -25,11 +25,14 @@ from plan import Plan  # noqa: E402
 from scene import Obj, scene_text, _inline  # noqa: E402
 
 
+MAP_SIZE = 48.62
+
+
 @dataclasses.dataclass
 class LevelSpec:
     number: int
     layout: str
-    size: float                      # side of the (square) building, also the map square
+    size: float                      # side of the (square) building, inside the map square
     roles: list                      # [(role, amount)]: who is in the match
     level_time: float = 60
     rules: str = "RulesDoom"
@@ -65,7 +68,9 @@ class LevelSpec:
 
     @property
     def map_size(self):
-        return self.size
+        # The square random spawn positions are drawn in: the game's own default, which every
+        # building fits inside.
+        return MAP_SIZE
 
     @property
     def seed(self):
@@ -79,42 +84,43 @@ HARDEST = {"weaponSpawnTime": {"value": 10, "increasingValue": 0.3, "maxValue": 
 
 L = LevelSpec
 LEVELS = [
-    # The first levels: one monster, a handful of people, a small building.
-    L(1, "open_office", 66, [("Kira", 1), ("Human", 4)], 60, doors=2, plants=7, computers=2),
-    L(2, "corridors", 68, [("Kira", 1), ("Human", 4)], 60, doors=3, plants=7),
-    L(3, "hall", 70, [("Kira", 1), ("Human", 5)], 70, fires=1),
-    L(4, "warehouse", 84, [("Kira", 2), ("Human", 5)], 75, teleports=1, chests=2, at_start=1),
-    L(5, "two_floor", 72, [("Kira", 2), ("Human", 6)], 80, spawn_list=12, spawn_list_spacing=8.0,
+    # The first levels: one monster, a few people, a small building.
+    L(1, "open_office", 44, [("Kira", 1), ("Human", 3)], 60, doors=2, plants=6, computers=2),
+    L(2, "corridors", 46, [("Kira", 1), ("Human", 3)], 60, doors=3, plants=6),
+    L(3, "hall", 46, [("Kira", 1), ("Human", 4)], 70, fires=1, options={"booths": 3, "lounges": 3}),
+    L(4, "warehouse", 48, [("Kira", 1), ("Human", 4)], 75, teleports=1, chests=2, at_start=1,
+      options={"pallets": 6}),
+    L(5, "two_floor", 48, [("Kira", 2), ("Human", 6)], 80, spawn_list=12, spawn_list_spacing=5.0,
       options={"links": 2}, instances=2),
-    L(6, "open_office", 92, [("Kira", 2), ("Human", 5), ("Vora", 1)], 80, ads_in_middle=True, at_start=1,
+    L(6, "open_office", 48, [("Kira", 1), ("Human", 3), ("Vora", 1)], 80, ads_in_middle=True, at_start=1,
       instances=2, fires=1, ring_pickups=1),
-    L(7, "corridors", 96, [("Kira", 2), ("Human", 6), ("Rixa", 1)], 90, ads_in_middle=True, bots=1,
+    L(7, "corridors", 48, [("Kira", 1), ("Human", 3), ("Rixa", 1)], 90, ads_in_middle=True, bots=1,
       instances=2, teleports=1, doors=5),
     # Group one.
-    L(8, "hall", 104, [("Kira", 3), ("Human", 7)], 90, ads_in_middle=True, at_start=1, instances=2, fires=2,
-      teleports=1, camera_stations=5, options={"booths": 8, "lounges": 5}),
-    L(9, "warehouse", 104, [("Kira", 3), ("Human", 6), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
-      bots=1, instances=3, chests=3, doors=4, options={"pallets": 14}),
-    L(10, "open_office", 96, [("Human", 9)], 90, forced_role="Kira", ads_in_middle=True, instances=0, at_start=0,
+    L(8, "hall", 48, [("Kira", 2), ("Human", 3)], 90, ads_in_middle=True, at_start=1, instances=2, fires=2,
+      teleports=1, camera_stations=5, options={"booths": 4, "lounges": 3}),
+    L(9, "warehouse", 48, [("Kira", 1), ("Human", 3), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
+      bots=1, instances=3, chests=3, doors=4, options={"pallets": 8}),
+    L(10, "open_office", 46, [("Human", 4)], 90, forced_role="Kira", ads_in_middle=True, instances=0, at_start=0,
       doors=4, ring_pickups=1),
     # Group two.
-    L(11, "two_floor", 104, [("Kira", 8), ("Human", 26), ("Vora", 2), ("Fyra", 2), ("Rixa", 1), ("GiantCamera", 1)],
-      120, ads_in_middle=True, spawn_list=46, spawn_list_spacing=5.0, options={"links": 4, "upper": 0.55},
-      camera_stations=5, at_start=2, bots=1, instances=3, doors=6, plants=10, computers=4, closets=5,
-      teleports=1, fires=1, puddles=3, ring_pickups=1, object_points=8),
-    L(12, "corridors", 112, [("Kira", 3), ("Human", 8), ("Vora", 1)], 100, rules_cs=True, ads_in_middle=True,
+    L(11, "two_floor", 48, [("Kira", 3), ("Human", 7), ("GiantCamera", 1)], 120, ads_in_middle=True,
+      spawn_list=14, spawn_list_spacing=4.5, options={"links": 3, "upper": 0.55}, camera_stations=5,
+      at_start=2, bots=1, instances=3, doors=6, plants=8, computers=4, closets=4, teleports=1, fires=1,
+      puddles=3, ring_pickups=1, object_points=8),
+    L(12, "corridors", 48, [("Kira", 2), ("Human", 3)], 100, rules_cs=True, ads_in_middle=True,
       difficulty=HARDER, at_start=1, bots=1, instances=3, doors=6, teleports=1, fires=1),
-    L(13, "hall", 92, [("Kira", 7)], 90, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
-      instances=0, fires=1, closets=5, hatches=2),
+    L(13, "hall", 44, [("Kira", 4)], 90, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
+      instances=0, fires=1, closets=4, hatches=2, options={"booths": 3, "lounges": 2}),
     # Group three.
-    L(14, "warehouse", 120, [("Kira", 4), ("Human", 9), ("GiantToilet", 1)], 110, ads_in_middle=True,
+    L(14, "warehouse", 48, [("Kira", 2), ("Human", 2), ("GiantToilet", 1)], 110, ads_in_middle=True,
       difficulty=HARDEST, at_start=2, bots=1, instances=3, chests=3, doors=4, teleports=1,
-      forced_spawn_role="Vora", options={"pallets": 16}),
-    L(15, "open_office", 124, [("Kira", 4), ("Human", 10)], 120, rules="RulesManager", ads_in_middle=True,
+      forced_spawn_role="Vora", options={"pallets": 8}),
+    L(15, "open_office", 48, [("Kira", 2), ("Human", 3)], 120, rules="RulesManager", ads_in_middle=True,
       difficulty=HARDEST, at_start=2, bots=1, instances=3, doors=5, fires=2, teleports=1, camera_stations=5),
-    L(16, "two_floor", 112, [("Kira", 3), ("Human", 7), ("GiantCamera", 1)], 110, ads_in_middle=True,
-      difficulty=HARDER, options={"links": 3, "upper": 0.5}, at_start=1, bots=1, instances=3, doors=5,
-      teleports=1, fires=1),
+    L(16, "two_floor", 48, [("Kira", 3), ("Human", 6), ("GiantCamera", 1)], 110, ads_in_middle=True,
+      difficulty=HARDER, spawn_list=12, spawn_list_spacing=5.0, options={"links": 3, "upper": 0.5},
+      at_start=1, bots=1, instances=3, doors=5, teleports=1, fires=1),
 ]
 
 FIX_LEVELS = [1, 2, 3, 4, 5, 6, 7]

@@ -1,0 +1,314 @@
+#include "engine/assets/level_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/navigation_system.h"
+
+namespace engine::level_checks {
+
+namespace {
+
+// The roles a level may name, by name or by number (the order of the Role enumeration).
+const char* const ROLE_NAMES[] = {"Human", "Kira", "Vora", "Rixa", "Fyra", "GiantCamera", "GiantToilet"};
+
+// A placer that keeps failing this often is not going to succeed; the level needs more room.
+constexpr int MAX_PLACEMENT_ATTEMPTS = 400;
+// Grid step of the survey that measures how much of the map square the placer accepts.
+constexpr float SURVEY_STEP = 0.5f;
+
+bool IsRole(const Json& value) {
+  if (value.is_number_integer()) return value.get<int>() >= 0 && value.get<int>() < 7;
+  if (!value.is_string()) return false;
+  const std::string& name = value.get_ref<const std::string&>();
+  return std::any_of(std::begin(ROLE_NAMES), std::end(ROLE_NAMES), [&](const char* r) { return name == r; });
+}
+
+bool ReadVec3(const Json& value, Vector3& out) {
+  if (!value.is_array() || value.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    if (!value[i].is_number()) return false;
+    out[static_cast<int>(i)] = value[i].get<float>();
+  }
+  return IsFinite(out);
+}
+
+std::string Field(const LevelFile::Use& use, std::string_view field) {
+  return (*use.fields)["type"].get<std::string>() + "." + std::string(field);
+}
+
+struct Reader {
+  const LevelFile& file;
+  const LevelFile::Use& use;
+  LevelCheckReport& report;
+
+  void Error(std::string_view field, std::string_view message) const {
+    report.errors.push_back(file.Problem(use.object->path, Field(use, field), message));
+  }
+  const Json* Find(const char* field) const {
+    const auto it = use.fields->find(field);
+    return it == use.fields->end() ? nullptr : &*it;
+  }
+};
+
+void ReadMap(const Reader& reader, ManagerFields& manager) {
+  if (const Json* center = reader.Find("mapCenter"); center && !ReadVec3(*center, manager.mapCenter)) {
+    reader.Error("mapCenter", "expected [x, y, z] of finite numbers");
+  }
+  if (const Json* size = reader.Find("mapSize")) {
+    if (!size->is_number() || !(size->get<float>() > 0) || !std::isfinite(size->get<float>())) {
+      reader.Error("mapSize", "expected a positive number");
+    } else {
+      manager.mapSize = size->get<float>();
+    }
+  }
+}
+
+void ReadCharacters(const Reader& reader, ManagerFields& manager) {
+  const Json* list = reader.Find("characterProperty");
+  if (!list || !list->is_array() || list->empty()) {
+    reader.Error("characterProperty", "expected a list of {\"role\": ..., \"amount\": n}; the level has no characters");
+    return;
+  }
+  for (const Json& entry : *list) {
+    const bool amountOk = entry.is_object() && entry.contains("amount") && entry["amount"].is_number_integer() &&
+                          entry["amount"].get<int>() >= 0;
+    if (!entry.is_object() || !entry.contains("role") || !IsRole(entry["role"])) {
+      reader.Error("characterProperty", "an entry's role is missing or not a role (" + entry.dump() + ")");
+    } else if (!amountOk) {
+      reader.Error("characterProperty", "an entry's amount is missing or negative (" + entry.dump() + ")");
+    } else {
+      manager.characters += entry["amount"].get<int>();
+    }
+  }
+  if (manager.characters < 1) reader.Error("characterProperty", "the amounts add up to no character (the player is one)");
+}
+
+void ReadPositions(const Reader& reader, ManagerFields& manager) {
+  const Json* list = reader.Find("characterPositions");
+  if (!list) return;
+  if (!list->is_array()) {
+    reader.Error("characterPositions", "expected a list of {\"position\": [x, y, z]}");
+    return;
+  }
+  for (const Json& entry : *list) {
+    Vector3 p;
+    if (!entry.is_object() || !entry.contains("position") || !ReadVec3(entry["position"], p)) {
+      reader.Error("characterPositions", "expected a list of {\"position\": [x, y, z]}");
+      return;
+    }
+    manager.characterPositions.push_back(p);
+  }
+}
+
+bool OnMesh(const Vector3& point) {
+  NavMeshHit hit;
+  return NavMesh::SamplePosition(point, hit, ON_MESH_DISTANCE);
+}
+
+std::string Text(const Vector3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return text;
+}
+
+// Every object named in `field` of `use` (a list of paths) stands on the mesh.
+int CheckPointsOnMesh(const LevelFile& file, const Scene& scene, const LevelFile::Use& use, const char* field,
+                      LevelCheckReport& report) {
+  const auto list = use.fields->find(field);
+  if (list == use.fields->end() || !list->is_array()) return 0;
+  int count = 0;
+  for (const Json& path : *list) {
+    if (!path.is_string()) continue;  // the reference check reports it
+    const GameObject* point = FindLoaded(scene, path.get<std::string>());
+    if (!point) continue;
+    ++count;
+    const Vector3 p = point->transform().position();
+    if (!OnMesh(p)) {
+      report.errors.push_back(file.Problem(use.object->path, Field(use, field),
+                                           "point '" + path.get<std::string>() + "' at " + Text(p) +
+                                               " is not on the navigation mesh"));
+    }
+  }
+  return count;
+}
+
+void CheckSpawnPoints(const LevelFile& file, const Scene& scene, LevelCheckReport& report) {
+  for (const LevelFile::Use& use : file.Components("CharacterSpawner")) {
+    const GameObject* point = FindLoaded(scene, use.object->path);
+    if (point && !OnMesh(point->transform().position())) {
+      report.errors.push_back(file.Problem(use.object->path, "CharacterSpawner",
+                                           "the spawn point at " + Text(point->transform().position()) +
+                                               " is not on the navigation mesh"));
+    }
+  }
+}
+
+// The share of the map square (at the map's height) where a candidate finds the mesh within the
+// placer's acceptance radius.
+float Acceptance(const ManagerFields& manager) {
+  const int steps = std::max(1, static_cast<int>(manager.mapSize / SURVEY_STEP));
+  const float half = manager.mapSize / 2;
+  int accepted = 0;
+  for (int i = 0; i < steps; ++i) {
+    for (int j = 0; j < steps; ++j) {
+      const Vector3 p = manager.mapCenter + Vector3(-half + (i + 0.5f) * manager.mapSize / steps, 0,
+                                                    -half + (j + 0.5f) * manager.mapSize / steps);
+      accepted += OnMesh(p) ? 1 : 0;
+    }
+  }
+  return static_cast<float>(accepted) / static_cast<float>(steps * steps);
+}
+
+// The most positions one seed's draws found, restarting until every character has a place.
+struct SeedResult {
+  int best = 0;
+  bool firstTry = false;
+};
+
+SeedResult PlaceWithRestarts(const ManagerFields& manager, uint64_t seed, const std::vector<Vector3>& fixed) {
+  Random::InitState(seed);
+  SeedResult result;
+  for (int attempt = 0; attempt < MAX_PLACEMENT_ATTEMPTS; ++attempt) {
+    const Placement placement =
+        PlaceRandomly(manager.mapCenter, manager.mapSize, manager.characters, SPAWN_SPACING, fixed);
+    const int found = placement.accepted + static_cast<int>(fixed.size());
+    if (attempt == 0) result.firstTry = found >= manager.characters;
+    result.best = std::max(result.best, found);
+    if (result.best >= manager.characters) break;
+  }
+  return result;
+}
+
+}  // namespace
+
+GameObject* FindLoaded(const Scene& scene, std::string_view path) {
+  std::vector<GameObject*> roots;
+  scene.GetRootGameObjects(roots);
+  const size_t slash = path.find('/');
+  for (GameObject* root : roots) {
+    if (root->name != path.substr(0, slash)) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->gameObject();
+  }
+  return nullptr;
+}
+
+ManagerFields ReadManager(const LevelFile& file, LevelCheckReport& report) {
+  ManagerFields manager;
+  std::vector<LevelFile::Use> uses = file.Components("LevelManager");
+  for (const LevelFile::Use& use : file.Components("LevelMap2ndFloor")) uses.push_back(use);
+  if (uses.size() != 1) {
+    report.errors.push_back(file.Problem(uses.empty() ? "(level)" : uses[1].object->path, "LevelManager",
+                                         uses.empty() ? "the level has none" : "the level has more than one"));
+    return manager;
+  }
+  manager.use = uses.front();
+  manager.twoFloors = (*manager.use->fields)["type"] == "LevelMap2ndFloor";
+  const Reader reader{file, *manager.use, report};
+  ReadMap(reader, manager);
+  ReadCharacters(reader, manager);
+  ReadPositions(reader, manager);
+  report.characters = manager.characters;
+  report.mapSize = manager.mapSize;
+  return manager;
+}
+
+void CheckColliders(const LevelFile& file, LevelCheckReport& report) {
+  const auto positive = [](const Json& v) { return v.is_number() && v.get<double>() > 0 && std::isfinite(v.get<double>()); };
+  for (const LevelFile::Object& o : file.objects()) {
+    for (const Json* c : o.components) {
+      const std::string& type = (*c)["type"].get_ref<const std::string&>();
+      const auto reject = [&](const char* field, const char* rule) {
+        report.errors.push_back(file.Problem(o.path, type + "." + field, std::string("degenerate collider: ") + rule));
+      };
+      if (type == "BoxCollider" && c->contains("size")) {
+        const Json& size = (*c)["size"];
+        if (!size.is_array() || size.size() != 3 || !std::all_of(size.begin(), size.end(), positive)) {
+          reject("size", "expected three positive sizes");
+        }
+      }
+      if ((type == "SphereCollider" || type == "CapsuleCollider") && c->contains("radius") && !positive((*c)["radius"])) {
+        reject("radius", "expected a positive radius");
+      }
+      if (type == "CapsuleCollider" && c->contains("height") && !positive((*c)["height"])) {
+        reject("height", "expected a positive height");
+      }
+    }
+  }
+}
+
+bool CheckMesh(const LevelFile& file, const ManagerFields& manager, LevelCheckReport& report) {
+  const NavigationSystem* navigation = NavigationSystem::Current();
+  NavMeshData* mesh = navigation ? navigation->ActiveMesh() : nullptr;
+  if (!mesh || mesh->IsEmpty()) {
+    const auto surfaces = file.Components("NavMeshSurface");
+    report.errors.push_back(file.Problem(surfaces.empty() ? "(level)" : surfaces.front().object->path,
+                                         "NavMeshSurface", "the navigation mesh is empty"));
+    return false;
+  }
+  report.navPolygons = mesh->PolygonCount();
+  report.acceptance = Acceptance(manager);
+  report.walkableArea = report.acceptance * manager.mapSize * manager.mapSize;
+  return true;
+}
+
+void CheckFixedPoints(const LevelFile& file, const Scene& scene, const ManagerFields& manager,
+                      LevelCheckReport& report) {
+  for (const Vector3& p : manager.characterPositions) {
+    if (!OnMesh(p)) {
+      report.errors.push_back(file.Problem(manager.use->object->path, Field(*manager.use, "characterPositions"),
+                                           "position " + Text(p) + " is not on the navigation mesh"));
+    }
+  }
+  CheckSpawnPoints(file, scene, report);
+  for (const LevelFile::Use& world : file.Components("WorldAPI")) {
+    CheckPointsOnMesh(file, scene, world, "ObjectSpawnPoints", report);
+    CheckPointsOnMesh(file, scene, world, "CoinSafePoints", report);
+  }
+  if (!manager.twoFloors) return;
+  const auto spawners = file.Components("Spawner");
+  if (spawners.size() != 1) return;  // reported with the scene objects
+  report.listedSpawns = CheckPointsOnMesh(file, scene, spawners.front(), "listTransSpawn2ndFloor", report);
+  if (report.listedSpawns < manager.characters) {
+    report.errors.push_back(file.Problem(spawners.front().object->path, "Spawner.listTransSpawn2ndFloor",
+                                         "lists " + std::to_string(report.listedSpawns) + " points for " +
+                                             std::to_string(manager.characters) + " characters"));
+  }
+}
+
+void CheckPlacement(const LevelFile& file, const ManagerFields& manager, const std::vector<uint64_t>& seeds,
+                    LevelCheckReport& report) {
+  // A two-floor level starts its characters on its listed points (checked with the fixed points).
+  if (manager.twoFloors || manager.characters < 1) return;
+  report.positionsNeeded = manager.characters;
+  std::vector<std::vector<Vector3>> starts = {{}};
+  if (!manager.characterPositions.empty()) starts.push_back({manager.characterPositions.front()});
+  int firstTries = 0, runs = 0;
+  for (uint64_t seed : seeds) {
+    for (const std::vector<Vector3>& fixed : starts) {
+      const SeedResult result = PlaceWithRestarts(manager, seed, fixed);
+      report.positionsFoundMin = report.positionsFoundMin < 0 ? result.best : std::min(report.positionsFoundMin, result.best);
+      firstTries += result.firstTry ? 1 : 0;
+      ++runs;
+      if (result.best < manager.characters) {
+        report.errors.push_back(file.Problem(
+            manager.use->object->path, Field(*manager.use, "mapSize"),
+            "only " + std::to_string(result.best) + " of " + std::to_string(manager.characters) +
+                " positions 25 units apart found in the map square (seed " + std::to_string(seed) +
+                (fixed.empty() ? "" : ", after the fixed first position") + ")"));
+      }
+    }
+    ++report.seedsChecked;
+  }
+  report.firstTryShare = runs ? static_cast<float>(firstTries) / static_cast<float>(runs) : 0;
+}
+
+}  // namespace engine::level_checks

@@ -120,6 +120,27 @@ AudioClip Door() {
   return Finish("door", b, 0.6f);
 }
 
+// A pitch sweep with a shimmer on top: teleports.
+AudioClip Sweep(const char* name, float fromHz, float toHz) {
+  Buffer b(0.45f);
+  AddTone(b, Wave::Sine, fromHz, toHz, 0, 0.45f, 0.8f, {0.02f, 0.25f});
+  AddTone(b, Wave::Triangle, fromHz * 2, toHz * 2, 0, 0.45f, 0.3f, {0.02f, 0.2f});
+  Tremolo(b, 30, 0.4f);
+  return Finish(name, b, 0.6f);
+}
+
+// The lucky wheel's ratchet: a row of ticks slowing down.
+AudioClip Spin() {
+  Buffer b(1.6f);
+  float at = 0;
+  for (float gap = 0.05f; at < 1.5f; gap *= 1.12f) {
+    AddTone(b, Wave::Square, 1600, 1500, at, 0.02f, 0.4f, {0.001f, 0.006f});
+    AddNoise(b, at, 0.02f, 0.4f, {0.001f, 0.005f}, 6000, 91);
+    at += gap;
+  }
+  return Finish("spin", b, 0.5f);
+}
+
 // A calm loop of four chords (I-V-vi-IV in C), two seconds each; every voice ends a whole
 // number of cycles into the loop so it repeats without a click.
 AudioClip Music(const char* name, std::initializer_list<std::initializer_list<float>> chords, float chordSeconds) {
@@ -161,10 +182,26 @@ const std::map<std::string_view, Maker>& Recipes() {
       {"countdown_go", [] { return Beep("countdown_go", 1320, 0.4f); }},
       {"click", [] { return Beep("click", 2000, 0.03f); }},
       {"break", Break},
+      {"spin", Spin},
+      {"teleport_in", [] { return Sweep("teleport_in", 300, 1200); }},
+      {"teleport_out", [] { return Sweep("teleport_out", 1200, 300); }},
+      {"revive", [] { return Arpeggio("revive", {392.0f, 523.3f, 659.3f, 784.0f}, 0.09f, Wave::Sine); }},
+      {"loading", [] { return Arpeggio("loading", {261.6f, 392.0f, 523.3f}, 0.18f, Wave::Triangle); }},
+      {"praise_good", [] { return Chime("praise_good", 659.3f, 784.0f, 0.08f); }},
+      {"praise_great", [] { return Chime("praise_great", 784.0f, 987.8f, 0.08f); }},
+      {"praise_perfect", [] { return Chime("praise_perfect", 987.8f, 1318.5f, 0.08f); }},
+      {"praise_total", [] { return Chime("praise_total", 1174.7f, 1568.0f, 0.08f); }},
+      {"praise_double", [] { return Arpeggio("praise_double", {659.3f, 987.8f}, 0.1f, Wave::Square); }},
+      {"praise_multi", [] { return Arpeggio("praise_multi", {659.3f, 830.6f, 987.8f}, 0.1f, Wave::Square); }},
+      {"praise_ultra", [] { return Arpeggio("praise_ultra", {659.3f, 830.6f, 987.8f, 1318.5f}, 0.1f, Wave::Square); }},
       {"door", Door},
       {"music", [] {
          return Music("music", {{261.6f, 329.6f, 392.0f}, {196.0f, 246.9f, 293.7f}, {220.0f, 261.6f, 329.6f},
                                 {174.6f, 220.0f, 261.6f}}, 2.0f);
+       }},
+      {"music_chase", [] {
+         return Music("music_chase", {{220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f}, {196.0f, 246.9f, 293.7f},
+                                      {164.8f, 207.7f, 246.9f}}, 1.5f);
        }},
       {"music_lobby", [] {
          return Music("music_lobby", {{220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f}, {261.6f, 329.6f, 392.0f},

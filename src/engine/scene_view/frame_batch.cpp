@@ -207,6 +207,13 @@ void FrameBatcher::AddBillboards(const Engine& engine, const Camera& camera, Fra
 }
 
 void FrameBatcher::AddParticles(const Engine& engine, const Camera& camera, FrameBatch& out) {
+  // Smoke grows for a second or two after it starts; room for every system's largest count
+  // keeps the batch from reallocating frame after frame while it does.
+  size_t most = 0;
+  for (const ParticleSystem* s : ActiveSet<ParticleSystem>::All()) {
+    if (Drawn(*s, engine, camera)) most += static_cast<size_t>(std::max(s->maxParticles, 0));
+  }
+  if (out.particles.capacity() < most) out.particles.reserve(most);
   for (const ParticleSystem* s : ActiveSet<ParticleSystem>::All()) {
     if (!Drawn(*s, engine, camera)) continue;
     for (const Particle& p : s->particles()) {

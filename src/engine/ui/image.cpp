@@ -103,29 +103,41 @@ void Image::PopulateFilled(UiMesh& mesh, const UiRect& r, Color c, UiTexture tex
   mesh.Quad(part, uv, c, texture);
 }
 
+// Angles are measured counter-clockwise from the right, in degrees. Corners and the points
+// where a quarter turn meets an edge are placed exactly, so neighbouring pies and the
+// rectangle's own edges meet without hairline gaps.
 std::vector<Vector2> RadialFillPolygon(const UiRect& r, float amount, int origin, bool clockwise) {
   const Vector2 centre = r.center();
   const float hw = r.width / 2, hh = r.height / 2;
-  const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+  const float startAngles[4] = {270, 0, 90, 180};  // bottom, right, top, left
   const float start = startAngles[std::clamp(origin, 0, 3)];
   const float sweep = SafeAmount(amount) * 360;
   const float direction = clockwise ? -1.0f : 1.0f;
   auto edgePoint = [&](float degrees) {
-    const Vector2 d(std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad));
-    const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : INFINITY;
-    const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : INFINITY;
-    return centre + d * std::min(tx, ty);
+    const float radians = degrees * kDeg2Rad;
+    // Quarter turns give exact axes rather than cos(90°) = -4e-8.
+    auto snap = [](float v) { return std::abs(v) < 1e-6f ? 0.0f : v; };
+    const float dx = snap(std::cos(radians)), dy = snap(std::sin(radians));
+    // Which edge the ray leaves through: that coordinate is the edge itself.
+    if (std::abs(dx) * hh >= std::abs(dy) * hw) {
+      return Vector2(centre.x + std::copysign(hw, dx), centre.y + hw * dy / std::abs(dx));
+    }
+    return Vector2(centre.x + hh * dx / std::abs(dy), centre.y + std::copysign(hh, dy));
   };
   // The corners passed on the way, by how far along the sweep they lie.
   const float cornerAngle = std::atan2(hh, hw) * kRad2Deg;
-  std::vector<float> along;
-  for (float corner : {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle}) {
-    const float offset = std::fmod((corner - start) * direction + 720.0f, 360.0f);
-    if (offset > 0 && offset < sweep) along.push_back(offset);
+  const std::pair<float, Vector2> corners[4] = {{cornerAngle, {r.xMax(), r.yMax()}},
+                                                {180 - cornerAngle, {r.x, r.yMax()}},
+                                                {180 + cornerAngle, {r.x, r.y}},
+                                                {360 - cornerAngle, {r.xMax(), r.y}}};
+  std::vector<std::pair<float, Vector2>> passed;
+  for (const auto& [angle, corner] : corners) {
+    const float offset = std::fmod((angle - start) * direction + 720.0f, 360.0f);
+    if (offset > 0 && offset < sweep) passed.emplace_back(offset, corner);
   }
-  std::sort(along.begin(), along.end());
+  std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Vector2> points{centre, edgePoint(start)};
-  for (float offset : along) points.push_back(edgePoint(start + direction * offset));
+  for (const auto& entry : passed) points.push_back(entry.second);
   points.push_back(edgePoint(start + direction * sweep));
   return points;
 }

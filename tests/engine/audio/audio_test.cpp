@@ -8,34 +8,13 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "recording_backend.h"
 
 using namespace engine;
 
 namespace {
 
-// A device that remembers what it was told.
-class RecordingBackend final : public AudioBackend {
- public:
-  struct Voice {
-    std::string clip;
-    bool loop = false;
-    bool stopped = false;
-    float volume = -1, angle = 0, distance = 0;
-  };
-  std::map<int, Voice>* voices;
-  explicit RecordingBackend(std::map<int, Voice>& v) : voices(&v) {}
-  int StartVoice(const AudioClipRef& clip, bool loop) override {
-    const int id = static_cast<int>(voices->size());
-    (*voices)[id] = Voice{clip->name, loop};
-    return id;
-  }
-  void StopVoice(int voice) override { (*voices)[voice].stopped = true; }
-  void MixVoice(int voice, float volume, float angle, float distance) override {
-    Voice& v = (*voices)[voice];
-    v.volume = volume, v.angle = angle, v.distance = distance;
-  }
-  const char* name() const override { return "recording"; }
-};
+using testing_support::RecordingBackend;
 
 double Rms(const AudioClip& clip) {
   double sum = 0;

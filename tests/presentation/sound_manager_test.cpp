@@ -1,0 +1,280 @@
+// The sound manager built from the shipped template, listened to through a recording device:
+// which clip each name plays and where, the errors for names it has no sound for, the two
+// settings, the music fades and the player's footstep loop.
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/content.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "presentation/sound_data.h"
+#include "presentation/sound_manager.h"
+#include "services/analytics.h"
+
+namespace {
+
+using hh::SoundManager;
+using testing_support::RecordingBackend;
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  static constexpr float FRAME = 1.0f / 60.0f;
+
+  SoundManagerTest() {
+    engine::AudioSystem::Install(engine, std::make_unique<RecordingBackend>(voices));
+    engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
+    engine::RegisterContentTemplates(engine);
+    engine::Prefs::OpenInMemory();
+    sounds = SoundManager::Instance();
+    engine.Step(FRAME);  // Start applies the settings
+    engine::GameObject& holder = engine.CreateGameObject("Character");
+    characterSource = &holder.AddComponent<engine::AudioSource>();
+  }
+  ~SoundManagerTest() override { engine::Prefs::Close(); }
+
+  void Run(float seconds) {
+    for (float t = 0; t < seconds; t += FRAME) engine.Step(FRAME);
+  }
+  const RecordingBackend::Voice& LastVoice() const { return voices.rbegin()->second; }
+  engine::AudioSource& Music() { return *sounds->bgMusic.Get(); }
+
+  engine::Engine engine;
+  std::map<int, RecordingBackend::Voice> voices;
+  SoundManager* sounds = nullptr;
+  engine::AudioSource* characterSource = nullptr;
+};
+
+TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndAFullClipTable) {
+  ASSERT_NE(sounds, nullptr);
+  for (const auto* source : {&sounds->bgMusic, &sounds->fxSound, &sounds->fxSoundFootStep, &sounds->endGameSound}) {
+    EXPECT_NE(source->Get(), nullptr);
+  }
+  ASSERT_NE(sounds->soundData.Get(), nullptr);
+  const hh::SoundData& t = *sounds->soundData.Get();
+  EXPECT_EQ(t.AudioAttacks.size(), static_cast<size_t>(hh::ROLE_COUNT));
+  EXPECT_EQ(t.ListAudioCollects.size(), 3u);  // one per collect sound after NONE
+  EXPECT_EQ(t.Others.size(), 4u);
+  EXPECT_EQ(t.CinematicAudioClips.size(), 3u);
+  EXPECT_EQ(t.AudioSingleKills.size(), 4u);
+  EXPECT_EQ(t.AudioMultiKills.size(), 3u);
+  for (const engine::AudioClipRef& clip :
+       {t.AudioClickBtn, t.AudioFootStepHuman, t.AudioFootStepZombie, t.AudioRevive, t.AudioReward, t.AudioSpinWheel,
+        t.AudioStartHuman, t.AudioStartKiller, t.AudioWin, t.AudioLose, t.AudioLoading, t.AudioLobby, t.AudioOverTime,
+        t.reloadGun, t.AudioZombieTurn, t.AudioZombieDie, t.ObjectBroken, t.DoorOpen, t.GiantAttack}) {
+    EXPECT_NE(clip, nullptr);
+  }
+  EXPECT_TRUE(Music().loop);
+  EXPECT_EQ(Music().group, engine::AudioGroup::Music);
+  EXPECT_TRUE(SoundManager::Instance() == sounds);  // one manager, found again
+}
+
+TEST_F(SoundManagerTest, EachNamePlaysItsClipOnItsSource) {
+  struct Case {
+    hh::SoundName name;
+    const char* clip;
+    bool music;
+  };
+  const Case cases[] = {
+      {hh::GameSound::Spin, "spin", false},
+      {hh::GameSound::BGM_BOSS, "music", true},
+      {hh::LevelResult::Win, "win", false},
+      {hh::LevelResult::Lose, "lose", false},
+      {hh::SingleKillPraise::GOOD, "praise_good", false},
+      {hh::SingleKillPraise::TOTAL, "praise_total", false},
+      {hh::MultiKillPraise::ULTRA_KILL, "praise_ultra", false},
+      {hh::TypeSoundIngame::PICK_COIN, "coin", false},
+      {hh::TypeSoundIngame::COLLECT_KEY, "pickup", false},
+      {hh::Other::MineExplode, "explosion", false},
+      {hh::Other::TeleportOut, "teleport_out", false},
+      {hh::Cinematic::GateOpen, "door", false},
+      {hh::BreakableObjectSound::tree, "break", false},
+  };
+  for (const Case& c : cases) {
+    const size_t before = voices.size();
+    sounds->PlayFxSound(c.name);
+    ASSERT_EQ(voices.size(), before + 1) << hh::SoundNameText(c.name);
+    EXPECT_EQ(LastVoice().clip, c.clip) << hh::SoundNameText(c.name);
+    EXPECT_EQ(LastVoice().loop, c.music) << hh::SoundNameText(c.name);
+  }
+}
+
+TEST_F(SoundManagerTest, NamesWithoutASoundThrow) {
+  auto message = [](auto&& call) -> std::string {
+    try {
+      call();
+    } catch (const hh::InvalidEnumArgument& e) {
+      return std::string("enum: ") + e.what();
+    } catch (const std::out_of_range&) {
+      return "range";
+    }
+    return "none";
+  };
+  engine::AudioSource& source = *characterSource;
+  EXPECT_EQ(message([&] { sounds->PlayFxSound(hh::SoundName{}); }), "enum: None is not supported");
+  EXPECT_EQ(message([&] { sounds->PlayFxSound(hh::LevelResult::NotDecided); }), "range");
+  EXPECT_EQ(message([&] { sounds->PlayFxSound(hh::GameSound::Spin, source); }),
+            "enum: GameSound.Spin is not supported");
+  EXPECT_EQ(message([&] { sounds->PlayFxSound(hh::LevelResult::Win, source); }),
+            "enum: LevelResult.Win is not supported");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::GameSound::BGM_BOSS); }), "range");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::GameSound::BGM_BONUS); }), "range");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::Other::TeleportIn); }), "range");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::SingleKillPraise::GOOD); }),
+            "enum: SingleKillPraise.GOOD is not supported");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::Cinematic::GateOpen); }),
+            "enum: Cinematic.GateOpen is not supported");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::Other::MineExplode); }), "none");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::LevelResult::NotDecided); }), "none");
+  EXPECT_EQ(message([&] { sounds->StopSound(hh::TypeSoundIngame::NONE); }), "none");
+}
+
+TEST_F(SoundManagerTest, StopsOfResultsAndPickupsSilenceTheEffectsSource) {
+  for (hh::SoundName stop : {hh::SoundName{hh::LevelResult::Win}, hh::SoundName{hh::TypeSoundIngame::PICK_COIN},
+                             hh::SoundName{hh::Other::MineExplode}, hh::SoundName{hh::GameSound::Spin}}) {
+    sounds->PlayFxSound(hh::LevelResult::Win);
+    ASSERT_TRUE(sounds->fxSound->isPlaying());
+    sounds->StopSound(stop);
+    EXPECT_FALSE(sounds->fxSound->isPlaying()) << hh::SoundNameText(stop);
+    EXPECT_TRUE(LastVoice().stopped) << hh::SoundNameText(stop);
+  }
+}
+
+TEST_F(SoundManagerTest, EffectsOffSilencesSwingsButNotHits) {
+  sounds->SettingFxSound(false);
+  EXPECT_TRUE(sounds->fxSound->mute);
+  EXPECT_TRUE(sounds->fxSoundFootStep->mute);
+  sounds->PlayWeaponSound(hh::Role::Kira, false, *characterSource);
+  const int swing = voices.rbegin()->first;
+  sounds->PlayWeaponSound(hh::Role::Kira, true, *characterSource);
+  const int hit = voices.rbegin()->first;
+  engine.Step(FRAME);
+  EXPECT_EQ(voices[swing].clip, "swing");
+  EXPECT_FLOAT_EQ(voices[swing].volume, 0);
+  EXPECT_EQ(voices[hit].clip, "hit");
+  EXPECT_FLOAT_EQ(voices[hit].volume, 1);
+
+  sounds->SettingFxSound(true);
+  sounds->PlayDeadSound(true, *characterSource);
+  engine.Step(FRAME);
+  EXPECT_EQ(LastVoice().clip, "death_cry");
+  EXPECT_FLOAT_EQ(LastVoice().volume, 1);
+}
+
+TEST_F(SoundManagerTest, MusicOffKeepsNewMusicSilent) {
+  sounds->SettingMusic(false);
+  EXPECT_FLOAT_EQ(sounds->bgVol, 0);
+  EXPECT_TRUE(Music().mute);
+  sounds->PlayBGM(0);
+  Run(1.5f);
+  EXPECT_TRUE(Music().isPlaying());
+  EXPECT_FLOAT_EQ(LastVoice().volume, 0);
+  sounds->SettingMusic(true);
+  EXPECT_FLOAT_EQ(Music().volume, 1);
+  EXPECT_FALSE(Music().mute);
+}
+
+TEST_F(SoundManagerTest, TheFirstLobbyPlaysTheLoadingStingAndLaterOnesTheMusic) {
+  EXPECT_FALSE(sounds->isLoaded);
+  sounds->PlayFxSound(hh::GameSound::Lobby);
+  EXPECT_EQ(LastVoice().clip, "loading");
+  EXPECT_FALSE(LastVoice().loop);
+  EXPECT_TRUE(sounds->isLoaded);
+  EXPECT_FALSE(Music().isPlaying());
+  sounds->PlayFxSound(hh::GameSound::Lobby);
+  EXPECT_EQ(LastVoice().clip, "music_lobby");
+  EXPECT_TRUE(LastVoice().loop);
+  EXPECT_TRUE(Music().isPlaying());
+}
+
+TEST_F(SoundManagerTest, MusicFadesInAndStopsOnlyAfterItsFadeOut) {
+  sounds->PlayBGM(0);
+  EXPECT_FLOAT_EQ(Music().volume, 0);
+  Run(0.5f);
+  EXPECT_GT(Music().volume, 0.3f);  // half way through the fade in
+  EXPECT_LT(Music().volume, 0.95f);
+  Run(0.6f);
+  EXPECT_FLOAT_EQ(Music().volume, 1);
+
+  sounds->StopSound(hh::GameSound::BGM);
+  Run(0.9f);
+  EXPECT_TRUE(Music().isPlaying());
+  EXPECT_LT(Music().volume, 0.2f);
+  Run(0.2f);
+  EXPECT_FALSE(Music().isPlaying());
+}
+
+TEST_F(SoundManagerTest, NewMusicDuringAFadeOutCancelsTheStop) {
+  sounds->PlayBGM(0);
+  Run(1.1f);
+  sounds->StopSound(hh::GameSound::Lobby);
+  Run(0.5f);
+  sounds->PlayBGM(1);
+  EXPECT_FLOAT_EQ(Music().volume, 0);
+  EXPECT_EQ(LastVoice().clip, "music_chase");
+  Run(0.7f);  // past the old fade's end
+  EXPECT_TRUE(Music().isPlaying());
+  EXPECT_GT(Music().volume, 0.6f);
+}
+
+TEST_F(SoundManagerTest, MusicFadesWhileTheGameIsPaused) {
+  sounds->PlayBGM(0);
+  engine.time().timeScale = 0;
+  Run(1.1f);
+  EXPECT_FLOAT_EQ(Music().volume, 1);
+}
+
+TEST_F(SoundManagerTest, FootstepLoopStartsOnceAndRestartsAfterAStop) {
+  const size_t before = voices.size();
+  sounds->PlayFootStep();
+  sounds->PlayFxSound(hh::GameSound::Footstep);
+  ASSERT_EQ(voices.size(), before + 1);
+  EXPECT_EQ(LastVoice().clip, "footstep");  // no player: the human step
+  EXPECT_TRUE(LastVoice().loop);
+  EXPECT_TRUE(sounds->isPlayFootStep);
+
+  sounds->StopSound(hh::GameSound::Footstep);
+  EXPECT_FALSE(sounds->isPlayFootStep);
+  EXPECT_TRUE(LastVoice().stopped);
+  sounds->PlayFootStep("footstep_monster");
+  EXPECT_EQ(voices.size(), before + 2);
+  EXPECT_EQ(LastVoice().clip, "footstep_monster");
+}
+
+TEST_F(SoundManagerTest, FirstFootstepIsReportedOncePerInstall) {
+  auto reported = [] {
+    const auto& events = hh::Analytics::SentEvents();
+    return std::count(events.begin(), events.end(), "first_use_joystik");
+  };
+  const auto before = reported();
+  sounds->PlayFootStep();
+  sounds->StopFootStep();
+  sounds->PlayFootStep();
+  EXPECT_EQ(reported(), before + 1);
+  EXPECT_TRUE(engine::Prefs::HasKey("first_use_joystik"));
+}
+
+TEST_F(SoundManagerTest, ShortContentTablesPlayNothingAndSayWhy) {
+  hh::SoundData& t = *sounds->soundData.Get();
+  t.AudioAttacks.resize(2);
+  t.Others.clear();
+  const size_t before = voices.size();
+  engine::LogCapture log;
+  sounds->PlayWeaponSound(hh::Role::GiantToilet, true, *characterSource);
+  sounds->PlayFxSound(hh::Other::WeaponTake);
+  sounds->PlaySoundCollectible(hh::TypeSoundIngame::NONE);
+  EXPECT_EQ(voices.size(), before);
+  EXPECT_TRUE(log.Contains("AudioAttacks has no entry 6"));
+  EXPECT_TRUE(log.Contains("Others has no entry 3"));
+  EXPECT_TRUE(log.Contains("ListAudioCollects has no entry -1"));
+}
+
+}  // namespace

@@ -47,6 +47,9 @@ class Weapon : public engine::Component {
   // Drops a key near `center` (a destroyed breakable object's place) when the nav mesh allows.
   static void SpawnKey(const engine::Vector3& center);
 
+  // Destroys a breakable object with its break effect and sound, maybe dropping a key.
+  static void BreakObject(engine::GameObject& object);
+
   // This weapon's index in its holder's weapon list; -1 when it is not in it.
   int IndexInHolder() const;
   WeaponUser* User() const;
@@ -63,8 +66,6 @@ class Weapon : public engine::Component {
   // The strip of reach shared by guns and projectile weapons: within half the holder's
   // ScaleRatio of the view origin, or a circle of `size` crossing the strip `Range` long.
   bool IsInStrip(const engine::Vector3& position, float size, float range) const;
-  // Destroys a breakable object with its break effect and sound, maybe dropping a key.
-  static void BreakObject(engine::GameObject& object);
 };
 
 }  // namespace hh

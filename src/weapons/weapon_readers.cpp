@@ -8,8 +8,13 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/scene_view/particle_system.h"
+#include "weapons/bullet_collision_handler.h"
 #include "weapons/cone_fov_weapon.h"
+#include "weapons/projectile_weapons.h"
+#include "weapons/rectangle_fov_weapon.h"
+#include "weapons/weapon_spawner.h"
 #include "weapons/preset_positioner.h"
 #include "weapons/raycast_weapon.h"
 #include "weapons/weapon_user.h"
@@ -20,12 +25,19 @@ namespace {
 using content::ComponentRef;
 using content::ObjectRef;
 
+void LogMissingTemplate(engine::LoadContext& context, const engine::GameObject& object, const char* field,
+                        const std::string& name) {
+  engine::Log::Problem(context.file() + ": object '" + object.name + "', field '" + field + "': no template named '" +
+                       name + "'");
+}
+
 const engine::Template* TemplateField(engine::LoadContext& context, engine::GameObject& object,
                                       const engine::Json& fields, const char* field) {
   const std::string name = context.String(object, fields, field, "");
   if (name.empty()) return nullptr;
   const engine::Template* found = context.engine().templates().Find(name);
-  if (!found) context.Error(object, field, "no template named '" + name + "'");
+  // A missing effect or tracer leaves the weapon working, only without that picture.
+  if (!found) LogMissingTemplate(context, object, field, name);
   return found;
 }
 
@@ -106,6 +118,36 @@ engine::ComponentReaderRegistration gun("RaycastWeapon", [](engine::GameObject& 
                                                             engine::LoadContext& context) {
   ReadWeapon<RaycastWeapon>(object, fields, context);
   object.GetComponent<RaycastWeapon>()->offsetY = context.Float(object, fields, "offsetY", 2);
+});
+engine::ComponentReaderRegistration rectangle("RectangleFOVWeapon", ReadWeapon<RectangleFOVWeapon>);
+engine::ComponentReaderRegistration zombieRange("ZombieRangeWeapon", ReadWeapon<ZombieRangeWeapon>);
+engine::ComponentReaderRegistration thrown("ThrowWeapon", ReadWeapon<ThrowWeapon>);
+
+engine::ComponentReaderRegistration bullet("BulletCollisionHandler", [](engine::GameObject& object,
+                                                                        const engine::Json& fields,
+                                                                        engine::LoadContext& context) {
+  BulletCollisionHandler& handler = object.AddComponent<BulletCollisionHandler>();
+  handler.DamageRange = context.Float(object, fields, "DamageRange", 6);
+  handler.hitFX = TemplateField(context, object, fields, "hitFX");
+});
+
+engine::ComponentReaderRegistration picker("WeaponPicker", [](engine::GameObject& object, const engine::Json& fields,
+                                                              engine::LoadContext& context) {
+  WeaponPicker& p = object.AddComponent<WeaponPicker>();
+  p.radius = context.Float(object, fields, "radius", 1);
+  ObjectRef(context, object, fields, "sphere", p, &WeaponPicker::sphere);
+});
+
+engine::ComponentReaderRegistration spawner("WeaponSpawner", [](engine::GameObject& object, const engine::Json& fields,
+                                                                engine::LoadContext& context) {
+  WeaponSpawner& s = object.AddComponent<WeaponSpawner>();
+  for (const std::string& name : context.Strings(object, fields, "Weapons")) {
+    const engine::Template* found = context.engine().templates().Find(name);
+    if (found) s.Weapons.push_back(found);
+    else LogMissingTemplate(context, object, "Weapons", name);
+  }
+  s.MaxSpawnCount = context.Int(object, fields, "MaxSpawnCount", 3);
+  s.weaponPickerTemplate = TemplateField(context, object, fields, "WeaponPicker");
 });
 }  // namespace
 

@@ -7,7 +7,7 @@
 // Counters: us_ours and us_bare are microseconds per call (per tick; per bake in ms_*); x_vs_bare
 // is their ratio. The bare side of the queries is Detour alone on the same mesh; of the agent
 // tick, a Detour crowd with the same agents, settings and targets; of the bake, a single-tile
-// Recast build of the same triangles.
+// Recast build of the same triangles. BM_NavCarve prices one obstacle carved in and out.
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -439,6 +439,26 @@ void Bake(benchmark::State& state, const std::string& key) {
   state.counters["polygons"] = polygons;
 }
 
+// What a breakable or a door costs when it comes or goes: one box carved into the mesh and taken
+// out again, each change rebuilding the tiles it touches. No goal; it is the price of larger tiles.
+void Carve(benchmark::State& state, const std::string& key) {
+  LevelBench* b = Level(state, key);
+  if (!b) return;
+  double micros = 0, carves = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    const Vector3 at = b->samples[next++ % b->samples.size()];
+    micros += Micros([&] {
+      const NavObstacleRef obstacle = b->mesh().AddBoxObstacle(at, {0.75f, 1, 0.75f}, 30);
+      b->mesh().UpdateCarving();
+      b->mesh().RemoveObstacle(obstacle);
+      b->mesh().UpdateCarving();
+    });
+    carves += 1;
+  }
+  state.counters["us_carve_and_uncarve"] = micros / carves;
+}
+
 // LevelN.json files of the shipped content, in level order.
 std::vector<std::string> ShippedLevels() {
   std::vector<std::pair<int, std::string>> levels;
@@ -467,6 +487,8 @@ const bool REGISTERED = [] {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_NavAgentTick/" + key).c_str(), AgentTick, key)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_NavBake/" + key).c_str(), Bake, key)->Unit(benchmark::kMillisecond)->Iterations(5);
+    // Last of the level: carving renews the mesh's polygons under the agents.
+    benchmark::RegisterBenchmark(("BM_NavCarve/" + key).c_str(), Carve, key)->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

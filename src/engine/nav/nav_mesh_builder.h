@@ -19,7 +19,9 @@ struct NavMeshBuildSettings {
   float maxSlope = 45.0f;    // degrees; steeper walkable faces are walls
   float cellSize = 0.2f;     // horizontal voxel size
   float cellHeight = 0.1f;   // vertical voxel size
-  int tileSize = 48;         // cells along a tile's side
+  // Cells along a tile's side: larger tiles make fewer polygons and faster paths, smaller ones
+  // cheaper carving (a change rebuilds the tiles it touches).
+  int tileSize = 96;
   int maxObstacles = 256;    // carving obstacles alive at once
 };
 

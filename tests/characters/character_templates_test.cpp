@@ -115,6 +115,7 @@ TEST_P(CharacterTemplateTest, RenewedAndGivenItsRoleItStandsReady) {
   EXPECT_TRUE(c.CanMove());
   ASSERT_TRUE(c.dataRole.has_value());
   EXPECT_FLOAT_EQ(c.GetHealth().MaxHealth, c.dataRole->MaxHP());
+  EXPECT_FLOAT_EQ(c.GetHealth().CurrentHealth(), c.dataRole->MaxHP()) << "a fresh character starts full";
   EXPECT_FLOAT_EQ(c.Speed(), c.dataRole->Speed());
   EXPECT_FALSE(c.overSpeedFX->activeSelf());
   EXPECT_FALSE(c.protectionBarrier->activeSelf());

@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include "controls/input_manager.h"
 #include "core/event_broker.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/content.h"
@@ -17,6 +18,25 @@ namespace hh {
 namespace {
 constexpr double kInterstitialCapSeconds = 20.0;
 
+void ReadDifficulty(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context,
+                    const char* field, LevelDifficulty& out) {
+  const auto it = fields.find(field);
+  if (it == fields.end()) return;
+  std::string error;
+  if (!LevelDifficulty::FromJson(*it, out, error)) context.Error(object, field, error);
+}
+
+// A missing character template is reported but does not stop the main scene: the lobby still
+// opens, and a match that needs the template refuses to start with its own message.
+void ReadCharacterPrefabs(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context,
+                          std::vector<const engine::Template*>& out) {
+  for (const std::string& name : context.Strings(object, fields, "characterPrefabs")) {
+    const engine::Template* found = context.engine().templates().Find(name);
+    if (!found) engine::Log::Problem(context.file() + ": characterPrefabs: no template named '" + name + "'");
+    out.push_back(found);
+  }
+}
+
 engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject& object, const engine::Json& fields,
                                                              engine::LoadContext& context) {
   auto& game = object.AddComponent<GameManager>();
@@ -28,6 +48,9 @@ engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject&
       context.Error(object, "LoopData", "expected {\"FixLevels\": [...], \"GroupLevels\": [{\"Levels\": [...]}]}");
     }
   }
+  ReadDifficulty(object, fields, context, "humanLevelDifficulty", game.humanLevelDifficulty);
+  ReadDifficulty(object, fields, context, "zombieLevelDifficulty", game.zombieLevelDifficulty);
+  ReadCharacterPrefabs(object, fields, context, game.characterPrefabs);
   const std::string fxWin = context.String(object, fields, "fxWinPrefab", "");
   if (!fxWin.empty()) {
     game.fxWinPrefab = context.engine().templates().Find(fxWin);
@@ -39,6 +62,7 @@ engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject&
 void GameManager::Awake() {
   engine::Time::SetTargetFrameRate(60);
   instance_ = this;
+  characterPool = std::make_unique<CharactersContainer>(gameObject().engine(), characterPrefabs);
   BuildGameStateMachine();
   profile = std::make_unique<Profile>();
   engine::Log::SetEnabled(false);  // as in a release build; problems with outside input still show
@@ -151,7 +175,7 @@ void GameManager::Revive() { GameStateController->ChangeState(GameState::REVIVE)
 void GameManager::Pause() {
   engine::Time::SetTimeScale(0);
   if (UiController* ui = uiController()) ui->ShowInGameCanvas(false);
-  // The floating joystick is reset here once the player's controls exist.
+  InputManager::ResetJoystick();
 }
 
 void GameManager::Resume() {
@@ -203,6 +227,7 @@ bool GameManager::ShowInterAds(std::string_view placement) {
 bool GameManager::ShowInterAdsEndGame(std::string_view placement) {
   if (IsNoAds() || IsCapInter()) return false;
   cappedTime = engine::Time::unscaledTime();
+  InputManager::ResetJoystick();
   return ShowInterAds(placement);
 }
 

@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/types.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "game/characters_container.h"
 #include "game/data_level.h"
 #include "game/game_fsm.h"
+#include "game/level_difficulty.h"
 #include "game/level_manager.h"
 #include "game/loop_level_data.h"
 #include "progression/profile.h"
@@ -36,11 +39,16 @@ class GameManager : public engine::Component {
   int coinInitial = 50;
   int coinIncrease = 50;
   float playerChanceToBeZombie = 0.4f;
+  LevelDifficulty humanLevelDifficulty;
+  LevelDifficulty zombieLevelDifficulty;
   LoopLevelData LoopData;
+  // Human, Kira, Rixa, Fyra, Vora, GiantCamera, GiantToilet; element 0 is the player's.
+  std::vector<const engine::Template*> characterPrefabs;
   const engine::Template* fxWinPrefab = nullptr;
   engine::Handle<engine::GameObject> objFxWin;
 
   // Set by the code.
+  std::unique_ptr<CharactersContainer> characterPool;
   std::unique_ptr<GameFSM> GameStateController;
   DataLevel dataLevel;
   std::unique_ptr<Profile> profile;

@@ -1,27 +1,306 @@
+// The level manager's start-up, match set-up (roles, difficulty, spawning) and tear-down. The
+// counting, the result and the revive are in level_result.cpp.
+
 #include "game/level_manager.h"
 
+#include <cmath>
+#include <string>
+
+#include "characters/character.h"
+#include "core/enum_uti.h"
+#include "core/event_broker.h"
+#include "core/list_ulti.h"
+#include "core/name_util.h"
 #include "engine/assets/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/characters_container.h"
+#include "game/content_fields.h"
 #include "game/game_manager.h"
+#include "game/rules/combat_director.h"
+#include "game/rules/rules_manager.h"
+#include "game/spawner.h"
+#include "game/world_api.h"
+#include "quests/side_quest_manager.h"
+#include "ui/ui_controller.h"
+#include "weapons/character_weapon_manager.h"
 
 namespace hh {
 
 namespace {
+
+void ReadCharacterProperty(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
+                           engine::LoadContext& context) {
+  const auto it = fields.find("characterProperty");
+  if (it == fields.end()) return;
+  if (!it->is_array()) {
+    context.Error(object, "characterProperty", "expected a list of {\"role\", \"amount\"}");
+    return;
+  }
+  for (const engine::Json& entry : *it) {
+    if (!entry.is_object()) {
+      context.Error(object, "characterProperty", "expected a list of {\"role\", \"amount\"}");
+      return;
+    }
+    CharacterProperty property;
+    property.role = fields::ReadRoleField(context, object, entry, "role", property.role);
+    property.amount = context.Int(object, entry, "amount", 0);
+    if (property.amount < 0) context.Error(object, "characterProperty", "an amount is negative");
+    manager.characterProperty.push_back(property);
+  }
+}
+
+void ReadCharacterPositions(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
+                            engine::LoadContext& context) {
+  const auto it = fields.find("characterPositions");
+  if (it == fields.end()) return;
+  if (!it->is_array()) {
+    context.Error(object, "characterPositions", "expected a list of {\"position\": [x, y, z]}");
+    return;
+  }
+  for (const engine::Json& entry : *it) {
+    if (!entry.is_object()) {
+      context.Error(object, "characterPositions", "expected a list of {\"position\": [x, y, z]}");
+      return;
+    }
+    manager.characterPositions.push_back({context.Vec3(object, entry, "position", engine::Vector3(0))});
+  }
+}
+
+void ReadDifficulty(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
+                    engine::LoadContext& context) {
+  const auto it = fields.find("overrideLevelDifficulty");
+  if (it == fields.end() || it->is_null()) return;
+  LevelDifficulty table;
+  std::string error;
+  if (!LevelDifficulty::FromJson(*it, table, error)) {
+    context.Error(object, "overrideLevelDifficulty", error);
+    return;
+  }
+  manager.overrideLevelDifficulty = table;
+}
+
+}  // namespace
+
+void ReadLevelManagerFields(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
+                            engine::LoadContext& context) {
+  manager.mapCenter = context.Vec3(object, fields, "mapCenter", manager.mapCenter);
+  manager.mapSize = context.Float(object, fields, "mapSize", manager.mapSize);
+  manager.minDistance = context.Float(object, fields, "minDistance", manager.minDistance);
+  fields::ObjectRefs(context, object, fields, "mapCameras", manager, &LevelManager::mapCameras);
+  fields::ObjectRef(context, object, fields, "radarCamera", manager, &LevelManager::radarCamera);
+  manager.levelTime = context.Float(object, fields, "levelTime", manager.levelTime);
+  manager.adsInMiddle = context.Bool(object, fields, "adsInMiddle", manager.adsInMiddle);
+  ReadDifficulty(manager, object, fields, context);
+  manager.canAIAttack = context.Bool(object, fields, "canAIAttack", manager.canAIAttack);
+  ReadCharacterProperty(manager, object, fields, context);
+  manager.isRandomPlayerRole = context.Bool(object, fields, "isRandomPlayerRole", manager.isRandomPlayerRole);
+  manager.isForcePlayerRole = context.Bool(object, fields, "isForcePlayerRole", manager.isForcePlayerRole);
+  manager.playerRole = fields::ReadRoleField(context, object, fields, "playerRole", manager.playerRole);
+  manager.playerWeaponIndex = context.Int(object, fields, "playerWeaponIndex", manager.playerWeaponIndex);
+  ReadCharacterPositions(manager, object, fields, context);
+  fields::ComponentRef<WorldAPI>(context, object, fields, "worldAPI", manager, &LevelManager::worldAPI);
+  fields::ComponentRef<RulesManager>(context, object, fields, "RulesManager", manager, &LevelManager::rulesManager);
+  fields::ComponentRef<CombatDirector>(context, object, fields, "CombatDirector", manager,
+                                       &LevelManager::combatDirector);
+}
+
+namespace {
 engine::ComponentReaderRegistration reader("LevelManager", [](engine::GameObject& object, const engine::Json& fields,
                                                               engine::LoadContext& context) {
-  auto& manager = object.AddComponent<LevelManager>();
-  manager.isPlayerRoleChoosable = context.Bool(object, fields, "isPlayerRoleChoosable", false);
+  ReadLevelManagerFields(object.AddComponent<LevelManager>(), object, fields, context);
 });
+
+int DisplayLevel() {
+  const GameManager* game = GameManager::Instance();
+  return game ? game->dataLevel.displayLevel : 1;
+}
 }  // namespace
+
+// --- Start-up and tear-down -----------------------------------------------------------------
 
 void LevelManager::Awake() { instance_ = this; }
 
 void LevelManager::Start() {
+  engine::Handle<LevelManager> self(this);
+  dieToken_ = Character::OnDie.Subscribe([self](Character& victim, Character* killer) {
+    if (LevelManager* level = self.Get()) level->OnCharacterDie(victim, killer);
+  });
+  subscribed_ = true;
+  if (!Spawner::Instance()) gameObject().AddComponent<Spawner>();
+  SetUpLevelEnvironment();
+  NameUtil::Init();
   if (GameManager* game = GameManager::Instance()) game->OnLevelFinishedLoading(*this);
+  if (UiController* ui = UiController::Instance()) ui->Show(Screen::HideButton, true);
+}
+
+void LevelManager::SetUpLevelEnvironment() {
+  ZombieCount = HumanCount = 0;
+  result = LevelResult::NotDecided;
 }
 
 void LevelManager::OnDestroy() {
+  TearDown();
   if (instance_.Get() == this) instance_.Reset();
+}
+
+void LevelManager::TearDown() {
+  if (subscribed_) Character::OnDie.Unsubscribe(dieToken_);
+  subscribed_ = false;
+  GameManager* game = GameManager::Instance();
+  for (const auto& handle : characters) {
+    Character* character = handle.Get();
+    if (!character) continue;
+    if (CharacterWeaponManager* weapons = character->WeaponManager()) weapons->CleanUpWeapon();
+    if (game && game->characterPool) game->characterPool->ReturnCharacter(*character);
+  }
+  characters.clear();
+  player.Reset();
+  isKeyRequestAccepted = false;
+}
+
+// --- Match set-up ---------------------------------------------------------------------------
+
+bool LevelManager::FailSetUp(const std::string& reason) {
+  setUpError = reason;
+  engine::Log::Problem("The match cannot start: " + reason);
+  TearDown();
+  return false;
+}
+
+bool LevelManager::ValidateRoles() {
+  for (const CharacterProperty& property : characterProperty) {
+    if (!fields::IsRole(property.role)) {
+      return FailSetUp("characterProperty has a role outside the enumeration (" +
+                       std::to_string(static_cast<int>(property.role)) + ")");
+    }
+  }
+  if (isForcePlayerRole && !fields::IsRole(playerRole)) {
+    return FailSetUp("playerRole is outside the enumeration (" + std::to_string(static_cast<int>(playerRole)) + ")");
+  }
+  return true;
+}
+
+bool LevelManager::StartLevel() {
+  setUpError.clear();
+  if (!ValidateRoles()) return false;
+  EnumUti::ResetKillerRole();
+  playerRole = ConfigPlayerRole();
+  ConfigLevelDifficulty(playerRole);
+  if (!SpawnCharacters(playerRole)) return false;
+  if (CombatDirector* director = combatDirector.Get()) director->Init();
+  if (SideQuestManager* quests = SideQuestManager::Instance()) quests->DelayInit();
+  timeShowAd = 0;
+  CountCharacters();
+  if (EventBroker* broker = EventBroker::Instance()) broker->EmitOnlevelStart();
+  return true;
+}
+
+Role LevelManager::ConfigPlayerRole() {
+  if (isForcePlayerRole) return playerRole;
+  isForcePlayerRole = true;
+  const GameManager* game = GameManager::Instance();
+  const float chance = game ? game->playerChanceToBeZombie : 0.4f;
+  playerRole = engine::Random::value() < chance ? EnumUti::RandomKillerRole() : Role::Human;
+  return playerRole;
+}
+
+void LevelManager::ConfigLevelDifficulty(Role role) {
+  const bool human = EnumUti::IsHuman(role);
+  SetGameTime(human ? levelTime : levelTime * MONSTER_TIME_FACTOR);
+  if (overrideLevelDifficulty) {
+    levelDifficulty = *overrideLevelDifficulty;
+    return;
+  }
+  if (const GameManager* game = GameManager::Instance()) {
+    levelDifficulty = human ? game->humanLevelDifficulty : game->zombieLevelDifficulty;
+  }
+}
+
+int LevelManager::KiraAmount() const {
+  int killers = 0;
+  for (const CharacterProperty& property : characterProperty) {
+    if (property.role == Role::Kira) killers += property.amount;
+  }
+  return killers;
+}
+
+int LevelManager::KillerCount(Role role) const {
+  int killers = KiraAmount();
+  if (!EnumUti::IsHuman(role)) killers = static_cast<int>(std::ceil(static_cast<float>(killers) / MONSTER_TIME_FACTOR));
+  return killers;
+}
+
+std::optional<std::vector<engine::Vector3>> LevelManager::SpawnPositions(int count) {
+  Spawner* spawner = Spawner::Instance();
+  const bool fixedFirst = DisplayLevel() <= 3 && !characterPositions.empty();
+  std::vector<engine::Vector3> drawn = fixedFirst
+                                           ? spawner->GetRandomSpawnPosition(count, characterPositions[0].position, SPAWN_SPACING)
+                                           : spawner->GetRandomSpawnPosition(count, SPAWN_SPACING);
+  if (!Spawner::lastDrawComplete) {
+    setUpError = "the map square of side " + std::to_string(mapSize) + " has no room for " + std::to_string(count) +
+                 " characters " + std::to_string(static_cast<int>(SPAWN_SPACING)) + " units apart on the navigation mesh";
+    return std::nullopt;
+  }
+  return ListUlti::GetRandom(drawn, count);
+}
+
+bool LevelManager::SpawnCharacters(Role role) {
+  const int killers = KillerCount(role);
+  int count = 0;
+  for (const CharacterProperty& property : characterProperty) count += property.amount;
+  totalCharacter = count;
+  if (count < 1) return FailSetUp("characterProperty gives no characters");
+  const std::optional<std::vector<engine::Vector3>> positions = SpawnPositions(count);
+  if (!positions) return FailSetUp(setUpError);
+  HumanCount = count;
+  characters.clear();
+
+  int killersGiven = 0;
+  for (int i = 0; i < count; ++i) {
+    const bool isPlayer = i == 0;
+    const Role characterRole =
+        isPlayer ? role : (killersGiven < killers ? EnumUti::RandomKillerRole() : EnumUti::RandomHumanRole());
+    Character* character = TakeCharacter(characterRole, isPlayer);
+    if (!character) return FailSetUp(std::string("no character for role ") + RoleName(characterRole));
+    if (isPlayer) player = character;
+    SetUpCharacter(*character, (*positions)[static_cast<size_t>(i)]);
+    GiveRole(*character, characterRole, killersGiven);
+    characters.emplace_back(character);
+  }
+  return true;
+}
+
+Character* LevelManager::TakeCharacter(Role role, bool isPlayer) {
+  GameManager* game = GameManager::Instance();
+  if (!game || !game->characterPool) return nullptr;
+  return game->characterPool->GetCharacter(role, isPlayer);
+}
+
+void LevelManager::GiveRole(Character& character, Role role, int& killersGiven) {
+  character.SetRole(role);
+  if (!EnumUti::IsHuman(role)) ++killersGiven;
+}
+
+engine::Vector3 LevelManager::NavMeshPointNear(const engine::Vector3& position, const std::string& who) {
+  engine::NavMeshHit hit;
+  if (engine::NavMesh::SamplePosition(position, hit, PLACEMENT_RADIUS)) return hit.position;
+  const auto text = [](const engine::Vector3& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+  };
+  engine::Log::CrashReport(text(hit.position) + " " + text(position) + " " + who);
+  return position;
+}
+
+void LevelManager::SetUpCharacter(Character& character, const engine::Vector3& position) {
+  character.BeginReTransform();
+  character.SetPosition(NavMeshPointNear(position, character.name()));
+  character.transform().SetRotation(engine::Euler(0, DisplayLevel() == 2 ? 0.0f : 180.0f, 0));
+  character.EndReTransform();
+  character.gameObject().SetActive(true);
+  character.Renew(true);
 }
 
 }  // namespace hh

@@ -17,9 +17,14 @@ class AdsManager {
   // True when an interstitial started showing.
   bool ShowInterstitial(std::string_view placement, int adsId);
   void ShowBanner(int bannerId);
+  // The in-level interstitial's five-second count-down, and its cancellation.
+  void ShowInLevelCountdown() { ++inLevelCountdownRequests; }
+  void CancelShowInter() { ++inLevelCancels; }
 
   int interstitialRequests = 0;
   int bannerRequests = 0;
+  int inLevelCountdownRequests = 0;
+  int inLevelCancels = 0;
 };
 
 }  // namespace hh

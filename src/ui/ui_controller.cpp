@@ -20,10 +20,17 @@ void UiController::OnDestroy() {
 
 void UiController::Init() { initialised_ = true; }
 
-void UiController::OpenLoading(bool open) { loadingOpen_ = open; }
+void UiController::OpenUiWin(int gold) {
+  winGold = gold;
+  Show(Screen::Win, true);
+}
 
-void UiController::ShowInGameCanvas(bool show) { inGameCanvasShown_ = show; }
+void UiController::PressPause() {
+  if (onPause) onPause();
+}
 
-void UiController::HideLevelInfoDisplay() { levelInfoShown_ = false; }
+void UiController::PressResume() {
+  if (onResume) onResume();
+}
 
 }  // namespace hh

@@ -50,6 +50,7 @@ TEST(GameManager, AMissingOrBrokenLevelFileLeavesTheGameLoadingAndNamesTheFile) 
 TEST(GameManager, PlayGoesToRoleChoiceOnlyWhereTheLevelAllowsIt) {
   GameFixture f;
   ASSERT_TRUE(f.RunUntilLobby());
+  f.game().CurrentLevelManager()->characterProperty = {{Role::Kira, 2}};  // one entry: nothing to choose
   f.game().StartCurrentLevel();
   EXPECT_EQ(f.state(), GameState::SHOW_ROLE);
   EXPECT_EQ(Analytics::SentEvents().back(), "tap_to_play");

@@ -1,0 +1,52 @@
+#include "game/level_difficulty.h"
+
+#include <algorithm>
+
+#include "game/game_manager.h"
+
+namespace hh {
+
+namespace {
+bool ReadStats(const nlohmann::json& json, const char* member, LevelStats& out, std::string& error) {
+  const auto it = json.find(member);
+  if (it == json.end()) return true;  // keeps the zero table
+  if (!it->is_object()) {
+    error = std::string(member) + ": expected {\"value\", \"increasingValue\", \"maxValue\"}";
+    return false;
+  }
+  for (auto [name, field] : {std::pair{"value", &LevelStats::value}, std::pair{"increasingValue", &LevelStats::increasingValue},
+                             std::pair{"maxValue", &LevelStats::maxValue}}) {
+    const auto value = it->find(name);
+    if (value == it->end()) continue;
+    if (!value->is_number()) {
+      error = std::string(member) + "." + name + ": expected a number";
+      return false;
+    }
+    out.*field = value->get<float>();
+  }
+  return true;
+}
+}  // namespace
+
+float LevelStats::GetValue(int level) const {
+  return std::min(value + increasingValue * static_cast<float>(std::max(level, 1) - 1), maxValue);
+}
+
+float LevelStats::GetValue() const {
+  const GameManager* game = GameManager::Instance();
+  return GetValue(game ? game->dataLevel.displayLevel : 1);
+}
+
+bool LevelDifficulty::FromJson(const nlohmann::json& json, LevelDifficulty& out, std::string& error) {
+  if (!json.is_object()) {
+    error = "expected {\"weaponSpawnTime\": {...}, \"aiSpeed\": {...}}";
+    return false;
+  }
+  LevelDifficulty table;
+  if (!ReadStats(json, "weaponSpawnTime", table.weaponSpawnTime, error)) return false;
+  if (!ReadStats(json, "aiSpeed", table.aiSpeed, error)) return false;
+  out = table;
+  return true;
+}
+
+}  // namespace hh

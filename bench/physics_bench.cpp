@@ -1,6 +1,8 @@
 // Scene-query and refresh costs of the physics, each beside the bare libraries doing the same
-// work in the same run (so the ratios hold on a noisy machine), on the bench level: the shipped
-// first level once it has geometry, else the generated office of ~300 boxes and 40 capsules.
+// work in the same run (so the ratios hold on a noisy machine), with 40 character capsules
+// standing in the level: on the first shipped level, on the shipped level whose box count is
+// nearest 300 (the size of scene the query library was chosen for), or on the generated office
+// of ~300 boxes while no shipped level has geometry. Each benchmark's name ends in its level.
 //
 //   hidehunt_bench --benchmark_filter='Physics' --benchmark_repetitions=5
 //
@@ -16,7 +18,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/fixtures/physics/office_level.h"
@@ -172,24 +177,37 @@ struct ContactCounter final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+constexpr const char* kOffice = "Office";
+
+physics_fixture::BenchLevel LoadLevel(Engine& engine, const std::string& key) {
+  if (key != kOffice) return physics_fixture::LoadShippedLevel(engine, key);
+  InstallPhysics(engine);
+  return physics_fixture::BuildOffice(engine);
+}
+
 struct Bench {
   Engine engine;
-  physics_fixture::BenchLevel level = physics_fixture::LoadBenchLevel(engine);
+  physics_fixture::BenchLevel level;
   std::vector<Ray> rays;
   std::vector<Vector3> centers;
   std::unique_ptr<BareEmbreeScene> bare;
   btSphereShape sphere{kOverlapRadius};
   btCollisionObject probe;
 
-  Bench() {
+  explicit Bench(const std::string& key) : level(LoadLevel(engine, key)) {
     engine.Step(1 / 60.0f);
     PhysicsWorld::Of(engine).SyncQueries();
     PhysicsWorld::Of(engine).SyncSimulation();
     std::vector<Collider*> colliders;
     engine.FindObjectsOfType(colliders);
+    // Rays from where characters stand and look: over the level's ground, from knee to head
+    // height, mostly level.
+    const Bounds bounds = physics_fixture::LevelBounds(engine);
+    const Vector3 lo = bounds.min(), hi = bounds.max();
+    const float ground = lo.y + 0.5f;
     Random::InitState(11);
     while (rays.size() < 4096) {
-      const Vector3 o(Random::Range(-29.5f, 29.5f), Random::Range(0.2f, 2.5f), Random::Range(-19.5f, 19.5f));
+      const Vector3 o(Random::Range(lo.x, hi.x), Random::Range(ground + 0.2f, ground + 2.5f), Random::Range(lo.z, hi.z));
       bool inside = false;
       for (const Collider* c : colliders) inside = inside || c->WorldShapeNow().Contains(o);
       if (inside) continue;
@@ -222,9 +240,35 @@ struct Bench {
   }
 };
 
-Bench& TheBench() {
-  static Bench bench;
-  return bench;
+// One level's bench at a time: the benchmarks run level by level, and the physics queries go to
+// the current engine, which is the one made last.
+Bench& TheBench(const std::string& key) {
+  static std::unique_ptr<Bench> bench;
+  static std::string loaded;
+  if (!bench || loaded != key) {
+    bench.reset();
+    bench = std::make_unique<Bench>(key);
+    loaded = key;
+  }
+  return *bench;
+}
+
+// The levels measured: see the top of the file.
+std::vector<std::string> BenchLevels() {
+  const std::vector<std::string> shipped = physics_fixture::ShippedLevels();
+  if (shipped.empty()) return {kOffice};
+  std::string nearest = shipped.front();
+  int nearestGap = 1 << 30;
+  for (const std::string& key : shipped) {
+    const int gap = std::abs(physics_fixture::CountBoxColliders(key) - 300);
+    if (gap < nearestGap) {
+      nearest = key;
+      nearestGap = gap;
+    }
+  }
+  std::vector<std::string> levels = {shipped.front()};
+  if (nearest != shipped.front()) levels.push_back(nearest);
+  return levels;
 }
 
 // The contenders of one figure, timed batch by batch in turn. Each iteration starts with the
@@ -276,8 +320,8 @@ double Ratio(const std::vector<Contender>& contenders, size_t a, size_t b) {
 // Our Raycast; the query scene's own ray (its rtcIntersect1 calls without the Physics layer
 // around them); bare rtcIntersect1 on a plain copy of the level (boxes as triangles, capsules as
 // a user geometry); Bullet's rayTest on the simulation's world.
-void BM_PhysicsRaycast(benchmark::State& state) {
-  Bench& b = TheBench();
+void BM_PhysicsRaycast(benchmark::State& state, const std::string& key) {
+  Bench& b = TheBench(key);
   const QueryScene& queries = PhysicsWorld::Of(b.engine).queryScene();
   std::vector<Contender> contenders = {
       {"us_ours", Batch(b.rays.size(), [&](size_t i) {
@@ -300,12 +344,11 @@ void BM_PhysicsRaycast(benchmark::State& state) {
   state.counters["x_vs_embree_triangles"] = Ratio(contenders, 0, 2);
   state.counters["x_vs_bullet"] = Ratio(contenders, 0, 3);
 }
-BENCHMARK(BM_PhysicsRaycast)->Unit(benchmark::kMicrosecond);
 
 // OverlapSphere of radius 2 into a fixed buffer; bare rtcPointQuery counting what its BVH
 // reports; Bullet's contactTest of a sphere on the simulation's world.
-void BM_PhysicsOverlapSphere(benchmark::State& state) {
-  Bench& b = TheBench();
+void BM_PhysicsOverlapSphere(benchmark::State& state, const std::string& key) {
+  Bench& b = TheBench(key);
   Collider* buffer[32];
   std::vector<Contender> contenders = {
       {"us_ours", Batch(b.centers.size(), [&](size_t i) {
@@ -318,7 +361,6 @@ void BM_PhysicsOverlapSphere(benchmark::State& state) {
   RunInTurns(state, contenders, b.centers.size());
   state.counters["x_vs_bullet"] = Ratio(contenders, 0, 2);
 }
-BENCHMARK(BM_PhysicsOverlapSphere)->Unit(benchmark::kMicrosecond);
 
 // Where mover `k` stands at frame `frame`: walking a circle of 2 units at 6 units a second, so
 // that every few frames it leaves the bounds it was filed with and the moving scene rebuilds.
@@ -331,8 +373,8 @@ Vector3 WalkOffset(size_t k, long frame) {
 // A frame of characters walking as navigation agents move them (through their transforms), then
 // the query scene catching up: the scan for moved transforms, filing into both libraries, the
 // Embree rebuild of the moving group when one left its bounds, and one query that sees it all.
-void BM_PhysicsMoveCapsulesAndRefresh(benchmark::State& state) {
-  Bench& b = TheBench();
+void BM_PhysicsMoveCapsulesAndRefresh(benchmark::State& state, const std::string& key) {
+  Bench& b = TheBench(key);
   PhysicsWorld& world = PhysicsWorld::Of(b.engine);
   std::vector<Vector3> home;
   for (const Handle<GameObject>& mover : b.level.movers) home.push_back(mover.Get()->transform().position());
@@ -349,12 +391,11 @@ void BM_PhysicsMoveCapsulesAndRefresh(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   state.counters["capsules"] = static_cast<double>(home.size());
 }
-BENCHMARK(BM_PhysicsMoveCapsulesAndRefresh)->Unit(benchmark::kMicrosecond);
 
 // The same walk through CharacterController.Move: Bullet sweeps the capsule for each leg of
 // each move (the player's way of moving; agents move as above).
-void BM_PhysicsCharacterControllerMoves(benchmark::State& state) {
-  Bench& b = TheBench();
+void BM_PhysicsCharacterControllerMoves(benchmark::State& state, const std::string& key) {
+  Bench& b = TheBench(key);
   std::vector<CharacterController*> controllers;
   for (const Handle<GameObject>& mover : b.level.movers) {
     if (GameObject* o = mover.Get()) controllers.push_back(o->GetComponent<CharacterController>());
@@ -369,6 +410,21 @@ void BM_PhysicsCharacterControllerMoves(benchmark::State& state) {
   }
   state.counters["capsules"] = static_cast<double>(controllers.size());
 }
-BENCHMARK(BM_PhysicsCharacterControllerMoves)->Unit(benchmark::kMicrosecond);
+
+const bool kRegistered = [] {
+  using Figure = void (*)(benchmark::State&, const std::string&);
+  const std::pair<const char*, Figure> figures[] = {
+      {"BM_PhysicsRaycast", BM_PhysicsRaycast},
+      {"BM_PhysicsOverlapSphere", BM_PhysicsOverlapSphere},
+      {"BM_PhysicsMoveCapsulesAndRefresh", BM_PhysicsMoveCapsulesAndRefresh},
+      {"BM_PhysicsCharacterControllerMoves", BM_PhysicsCharacterControllerMoves},
+  };
+  for (const std::string& key : BenchLevels()) {
+    for (const auto& [name, figure] : figures) {
+      benchmark::RegisterBenchmark((std::string(name) + "/" + key).c_str(), figure, key)->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace

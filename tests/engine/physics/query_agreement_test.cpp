@@ -1,15 +1,17 @@
 // The query scene (Embree with our shape tests) and the simulation (Bullet) are fed from one
 // registry; on the same level they must agree on what a ray hits first.
 //
-// Distances: Bullet meets static boxes as triangle meshes, exactly, so there both answers agree
-// to 1e-3. Against curved shapes (capsules, spheres) Bullet's convex ray test stops once it is
-// within 1 mm of the surface, measured along the surface normal, so its distance may fall short
-// by up to 1 mm / cos(angle of incidence); the allowance there adds that band.
+// Distances: Bullet meets static solid boxes as triangle meshes, exactly, so there both answers
+// agree to 1e-3. Against its convex shapes (capsules, spheres, and the boxes of triggers and
+// bodies) Bullet's convex ray test stops once it is within 1 mm of the surface, measured along
+// the surface normal, so its distance may fall short by up to 1 mm / cos(angle of incidence);
+// the allowance there adds that band.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -33,7 +35,8 @@ bool InsideAnyCollider(const std::vector<Collider*>& colliders, const Vector3& p
 
 float DistanceTolerance(const QueryRayHit& hit, const Vector3& direction) {
   constexpr float kAgreement = 1e-3f;
-  if (hit.collider->shapeKind() == ShapeKind::Box) return kAgreement;
+  const Collider& c = *hit.collider;
+  if (c.shapeKind() == ShapeKind::Box && c.IsStatic() && !c.isTrigger()) return kAgreement;
   constexpr float kBulletConvexRayBand = 1e-3f;
   return kAgreement + kBulletConvexRayBand / std::max(std::abs(glm::dot(hit.normal, direction)), 1e-3f);
 }
@@ -46,49 +49,104 @@ bool Tie(const QueryRayHit& ours, const Collider& other, const Vector3& origin, 
          std::abs(distance - ours.distance) < 1e-5f;
 }
 
-Vector3 RandomOriginOutsideColliders(const std::vector<Collider*>& colliders) {
+// A ray that only brushes a collider (along an edge, within a millimetre) is hit or missed by
+// the rounding of each library; such a ray proves nothing either way.
+bool Grazes(const Collider& collider, const Vector3& origin, const Vector3& direction) {
+  constexpr float kBrush = 1e-3f;
+  auto hits = [&](float grow) {
+    WorldShape shape = collider.WorldShapeNow();
+    shape.halfExtents += Vector3(grow);
+    shape.radius += grow;
+    float distance;
+    Vector3 normal;
+    return shape.RayEnter(origin, direction, 20, distance, normal);
+  };
+  return hits(kBrush) && !hits(-kBrush);
+}
+
+Vector3 RandomOriginOutsideColliders(const std::vector<Collider*>& colliders, const Bounds& level) {
   for (;;) {
-    const Vector3 p(Random::Range(-29.5f, 29.5f), Random::Range(0.05f, 2.9f), Random::Range(-19.5f, 19.5f));
+    const Vector3 lo = level.min(), hi = level.max();
+    const Vector3 p(Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y), Random::Range(lo.z, hi.z));
     if (!InsideAnyCollider(colliders, p)) return p;
   }
 }
 
-TEST(PhysicsQueries, ThousandsOfRandomRaysAgreeWithBulletOnFirstColliderAndDistance) {
-  Engine engine;
-  physics_fixture::LoadBenchLevel(engine);
+struct Tally {
+  int rays = 0, hits = 0, curvedHits = 0, grazes = 0;
+};
+
+// Random rays of 20 units from outside every collider, on several masks, with and without
+// triggers: the query scene and Bullet must name the same first collider at the same distance.
+void ExpectAgreement(Engine& engine, const std::string& levelName, int rays, Tally& tally) {
   engine.Step(1 / 60.0f);
   PhysicsWorld& world = PhysicsWorld::Of(engine);
   world.SyncQueries();
   world.SyncSimulation();
   std::vector<Collider*> colliders;
   engine.FindObjectsOfType(colliders);
-  ASSERT_GT(colliders.size(), 300u);
-
-  Random::InitState(2024);
+  const Bounds level = physics_fixture::LevelBounds(engine);
   const int masks[] = {kAllLayers, kDefaultRaycastLayers, LayerMask::GetMask({"Wall", "Door"}),
                        LayerMask::GetMask({"Player", "Obstacle", "Closet"})};
-  int hits = 0, rays = 0, curvedHits = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const Vector3 origin = RandomOriginOutsideColliders(colliders);
+  for (int i = 0; i < rays; ++i) {
+    const Vector3 origin = RandomOriginOutsideColliders(colliders, level);
     const Vector3 direction = Random::onUnitSphere();
     const int mask = masks[i % 4];
     const bool triggers = i % 3 == 0;
     QueryRayHit ours, bullet;
     const bool oursHit = world.queryScene().Raycast(origin, direction, 20, mask, triggers, ours);
     const bool bulletHit = world.simulation().ReferenceRaycast(origin, direction, 20, mask, triggers, bullet);
-    ++rays;
-    ASSERT_EQ(oursHit, bulletHit) << "ray " << i;
+    ++tally.rays;
+    if (oursHit != bulletHit && Grazes(*(oursHit ? ours : bullet).collider, origin, direction)) {
+      ++tally.grazes;
+      continue;
+    }
+    ASSERT_EQ(oursHit, bulletHit) << levelName << " ray " << i << " from " << origin.x << "," << origin.y << ","
+                                  << origin.z << " along " << direction.x << "," << direction.y << "," << direction.z
+                                  << ": " << (oursHit ? ours : bullet).collider->name() << " at "
+                                  << (oursHit ? ours : bullet).distance;
     if (!oursHit) continue;
-    ++hits;
-    if (ours.collider->shapeKind() != ShapeKind::Box) ++curvedHits;
-    ASSERT_TRUE(ours.collider == bullet.collider || Tie(ours, *bullet.collider, origin, direction)) << "ray " << i << ": " << ours.collider->name() << " at "
-                                              << ours.distance << ", Bullet " << bullet.collider->name() << " at "
-                                              << bullet.distance;
-    ASSERT_NEAR(ours.distance, bullet.distance, DistanceTolerance(ours, direction)) << "ray " << i;
+    ++tally.hits;
+    if (ours.collider->shapeKind() != ShapeKind::Box) ++tally.curvedHits;
+    ASSERT_TRUE(ours.collider == bullet.collider || Tie(ours, *bullet.collider, origin, direction))
+        << levelName << " ray " << i << ": " << ours.collider->name() << " at " << ours.distance << ", Bullet "
+        << bullet.collider->name() << " at " << bullet.distance;
+    ASSERT_NEAR(ours.distance, bullet.distance, DistanceTolerance(ours, direction))
+        << levelName << " ray " << i << ": " << ours.collider->name() << (ours.collider->IsStatic() ? "" : " (on a body)");
   }
-  // The comparison means something only if most rays meet something.
-  EXPECT_GT(hits, rays / 3);
-  EXPECT_GT(curvedHits, 20);
+}
+
+TEST(PhysicsQueries, ThousandsOfRandomRaysAgreeWithBulletOnFirstColliderAndDistance) {
+  Random::InitState(2024);
+  Tally office;
+  {
+    Engine engine;
+    InstallPhysics(engine);
+    physics_fixture::BuildOffice(engine);
+    ExpectAgreement(engine, "office", 4000, office);
+    if (HasFatalFailure()) return;
+  }
+  // The comparison means something only if most rays meet something, curved shapes included.
+  EXPECT_GT(office.hits, office.rays / 3);
+  EXPECT_LE(office.grazes, office.rays / 200);
+  EXPECT_GT(office.curvedHits, 20);
+}
+
+TEST(PhysicsQueries, OnEveryShippedLevelRandomRaysAgreeWithBullet) {
+  const std::vector<std::string> levels = physics_fixture::ShippedLevels();
+  // Until the generated levels are in content/levels only the office above is compared.
+  if (levels.empty()) GTEST_SKIP() << "no shipped level with geometry in content/levels yet";
+  Random::InitState(7);
+  for (size_t k = 0; k < levels.size(); ++k) {
+    Engine engine;
+    physics_fixture::LoadShippedLevel(engine, levels[k]);
+    Tally tally;
+    ExpectAgreement(engine, levels[k], k == 0 ? 4000 : 1000, tally);
+    if (HasFatalFailure()) return;
+    EXPECT_LE(tally.grazes, tally.rays / 200) << levels[k];
+    EXPECT_GT(tally.hits, tally.rays / 4) << levels[k];  // open halls leave more rays in the air
+    EXPECT_GT(tally.curvedHits, 0) << levels[k];
+  }
 }
 
 TEST(PhysicsQueries, SameLevelAndSameQueriesGiveTheSameAnswersEveryRun) {

@@ -32,11 +32,9 @@ bool IsRole(const Json& value) {
 }
 
 bool ReadVec3(const Json& value, Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return false;
-  for (size_t i = 0; i < 3; ++i) {
-    if (!value[i].is_number()) return false;
-    out[static_cast<int>(i)] = value[i].get<float>();
-  }
+  const auto number = [](const Json& v) { return v.is_number(); };
+  if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), number)) return false;
+  out = Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
   return IsFinite(out);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/nav_polygon_grid.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(engine::NavPolyRef), "polygon references are 32-bit");
 
@@ -81,6 +82,7 @@ struct NavMeshData::Detour {
   std::unique_ptr<dtNavMeshQuery, nav_detail::FreeQuery> query;
   dtQueryFilter filter;
   Vector3 boundsMin{0}, boundsMax{0};  // around every polygon the mesh can have
+  nav_detail::NavPolygonGrid grid;     // rebuilt whenever tiles change
   bool carvingPending = false;
   // Scratch space of the path queries, sized once.
   std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(nav_detail::MAX_PATH_POLYS);

@@ -74,7 +74,8 @@ Vector3 ClosestPointOnPolygon(const dtMeshTile& tile, const dtPoly& poly, const 
   return best;
 }
 
-// Keeps the polygon point nearest to a position, by true distance.
+// Keeps the polygon point nearest to a position, by true distance. Polygons come from the
+// grid, or from Detour's own tile search for boxes too large for it.
 class NearestPointQuery final : public dtPolyQuery {
  public:
   explicit NearestPointQuery(const Vector3& center) : center_(center) {}
@@ -82,32 +83,50 @@ class NearestPointQuery final : public dtPolyQuery {
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
       if (polys[i]->getType() != DT_POLYTYPE_GROUND) continue;
-      if (BoundsDistanceSq(*tile, *polys[i]) >= bestDistanceSq) continue;  // cannot beat the best
-      const Vector3 closest = ClosestPointOnPolygon(*tile, *polys[i], center_);
-      const float d2 = SqrMagnitude(closest - center_);
-      if (d2 < bestDistanceSq) {
-        bestDistanceSq = d2;
-        bestRef = refs[i];
-        bestPoint = closest;
-      }
+      Vector3 min, max;
+      PolygonBounds(*tile, *polys[i], min, max);
+      Consider(*tile, *polys[i], refs[i], min, max);
     }
   }
+  void Consider(const NavPolygonGrid::Entry& e) { Consider(*e.tile, *e.poly, e.ref, e.min, e.max); }
 
   dtPolyRef bestRef = 0;
   float bestDistanceSq = FLT_MAX;
   Vector3 bestPoint{0};
 
  private:
-  float BoundsDistanceSq(const dtMeshTile& tile, const dtPoly& poly) const {
-    Vector3 lo(FLT_MAX), hi(-FLT_MAX);
-    auto grow = [&](const float* v) {
-      lo = glm::min(lo, ToVector(v));
-      hi = glm::max(hi, ToVector(v));
-    };
-    for (int j = 0; j < poly.vertCount; ++j) grow(&tile.verts[poly.verts[j] * 3]);
-    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
-    for (int j = 0; j < detail.vertCount; ++j) grow(&tile.detailVerts[(detail.vertBase + static_cast<unsigned>(j)) * 3]);
-    return SqrMagnitude(center_ - glm::clamp(center_, lo, hi));
+  void Consider(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const Vector3& min, const Vector3& max) {
+    // Cheap tests first: neither the bounds nor the outline seen from above come near enough.
+    if (SqrMagnitude(center_ - glm::clamp(center_, min, max)) >= bestDistanceSq) return;
+    if (OutsideInPlanBy(tile, poly, bestDistanceSq)) return;
+    const Vector3 closest = ClosestPointOnPolygon(tile, poly, center_);
+    const float d2 = SqrMagnitude(closest - center_);
+    if (d2 < bestDistanceSq) {
+      bestDistanceSq = d2;
+      bestRef = ref;
+      bestPoint = closest;
+    }
+  }
+
+  // Whether, seen from above, the centre lies outside one of the polygon's edges by at least the
+  // square root of `distanceSq`: then no point of the polygon is nearer than that.
+  bool OutsideInPlanBy(const dtMeshTile& tile, const dtPoly& poly, float distanceSq) const {
+    float area = 0;  // twice the signed area: tells which side of an edge is inside
+    for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+      const float* a = &tile.verts[poly.verts[j] * 3];
+      const float* b = &tile.verts[poly.verts[i] * 3];
+      area += a[0] * b[2] - b[0] * a[2];
+    }
+    const float side = area < 0 ? -1.0f : 1.0f;
+    for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+      const float* a = &tile.verts[poly.verts[j] * 3];
+      const float* b = &tile.verts[poly.verts[i] * 3];
+      const float ex = b[0] - a[0], ez = b[2] - a[2];
+      // Positive when the centre is on the outer side of the edge, as its distance times the length.
+      const float outside = side * (ez * (center_.x - a[0]) - ex * (center_.z - a[2]));
+      if (outside > 0 && outside * outside >= distanceSq * (ex * ex + ez * ez)) return true;
+    }
+    return false;
   }
 
   Vector3 center_;
@@ -144,9 +163,38 @@ bool ClipToBounds(const NavMeshData::Detour& d, Vector3& center, Vector3& half) 
 NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter& filter, const Vector3& position,
                                const Vector3& half) {
   NearestPointQuery nearest(position);
+  const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
+  const bool small = d.grid.Query(position - half, position + half, [&](const NavPolygonGrid::Entry& e) {
+    if ((e.poly->flags & include) && !(e.poly->flags & exclude)) nearest.Consider(e);
+  });
+  if (small) return nearest;
   Vector3 clippedCenter = position, clippedHalf = half;
   if (ClipToBounds(d, clippedCenter, clippedHalf)) d.query->queryPolygons(Ptr(clippedCenter), Ptr(clippedHalf), &filter, &nearest);
   return nearest;
+}
+
+// The point of the mesh surface of polygon `ref` above or below `point`; its edge point nearest
+// in plan when `point` lies outside it.
+Vector3 OnPolygon(const dtNavMeshQuery& query, dtPolyRef ref, const Vector3& point) {
+  Vector3 on = point;
+  if (dtStatusFailed(query.getPolyHeight(ref, Ptr(point), &on.y))) query.closestPointOnPoly(ref, Ptr(point), Ptr(on), nullptr);
+  return on;
+}
+
+// The point of edge `edge` of polygon `ref` at `point` seen from above (where a mesh ray stopped).
+// Edges of our meshes are straight: their ends' heights give the height between them.
+Vector3 OnEdge(const dtNavMeshQuery& query, dtPolyRef ref, int edge, const Vector3& point) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (edge < 0 || dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      edge >= poly->vertCount) {
+    return OnPolygon(query, ref, point);
+  }
+  const Vector3 a = ToVector(&tile->verts[poly->verts[edge] * 3]);
+  const Vector3 b = ToVector(&tile->verts[poly->verts[(edge + 1) % poly->vertCount] * 3]);
+  const float ex = b.x - a.x, ez = b.z - a.z, lengthSq = ex * ex + ez * ez;
+  const float t = lengthSq > 0 ? std::clamp(((point.x - a.x) * ex + (point.z - a.z) * ez) / lengthSq, 0.0f, 1.0f) : 0;
+  return Vector3(point.x, a.y + (b.y - a.y) * t, point.z);
 }
 
 }  // namespace
@@ -254,18 +302,16 @@ bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hi
   ray.maxPath = MAX_PATH_POLYS;
   const dtQueryFilter& filter = Filter(areaMask);
   if (dtStatusFailed(query->raycast(startRef, Ptr(start), Ptr(to), &filter, 0, &ray))) return true;
+  const dtPolyRef last = ray.pathCount > 0 ? ray.path[ray.pathCount - 1] : startRef;
   if (ray.t == FLT_MAX) {
-    hit.position = Vector3(to.x, start.y, to.z);
-    if (ray.pathCount > 0) query->closestPointOnPoly(ray.path[ray.pathCount - 1], Ptr(to), Ptr(hit.position), nullptr);
+    hit.position = OnPolygon(*query, last, Vector3(to.x, start.y, to.z));
     hit.distance = Distance(start, hit.position);
     hit.hit = false;
     return false;
   }
-  Vector3 stop = start + (to - start) * ray.t;
-  if (ray.pathCount > 0) query->closestPointOnPoly(ray.path[ray.pathCount - 1], Ptr(stop), Ptr(stop), nullptr);
-  hit.position = stop;
+  hit.position = OnEdge(*query, last, ray.hitEdgeIndex, start + (to - start) * ray.t);
   hit.normal = ToVector(ray.hitNormal);
-  hit.distance = Distance(start, stop);
+  hit.distance = Distance(start, hit.position);
   return true;
 }
 
@@ -355,6 +401,7 @@ bool NavMeshData::UpdateCarving() {
   for (int pass = 0; pass < MAX_CARVING_PASSES && !upToDate; ++pass) {
     if (dtStatusFailed(detour_->tileCache->update(0, detour_->mesh.get(), &upToDate))) break;
   }
+  detour_->grid.Build(*detour_->mesh);
   return true;
 }
 

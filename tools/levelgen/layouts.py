@@ -80,14 +80,17 @@ def room_strip(plan, rng, x0, x1, z_front, z_back, kinds, y=0.0, target=12.0):
     """A row of rooms between the wall at z_front (with one doorway per room) and z_back (an
     outer wall already built), divided by walls across."""
     widths = split(x1 - x0, target, rng, 8.0)
-    gaps, x = [], x0
+    gaps, rooms, x = [], [], x0
     for i, w in enumerate(widths):
         gaps.append((x - x0 + door_offset(w, rng, 2.0), rng.choice(DOOR_WIDTHS)))
         if i:
             plan.wall(x, z_front, x, z_back, y=y)
-        furnish(plan, rng, Rect(x, z_front, x + w, z_back), rng.choice(kinds), y)
+        rooms.append((Rect(x, z_front, x + w, z_back), rng.choice(kinds)))
         x += w
     plan.wall(x0, z_front, x1, z_front, gaps, y=y)
+    # Furniture last, so it keeps clear of every doorway.
+    for rect, kind in rooms:
+        furnish(plan, rng, rect, kind, y)
 
 
 # --- open-plan office --------------------------------------------------------------------------
@@ -144,7 +147,7 @@ def quadrant(plan, rng, x0, x1, z_corr, z_out, sx, kinds):
     sz = 1 if z_out > z_corr else -1
     z_mid = z_corr + sz * depth * rng.uniform(0.45, 0.55)
     widths = split(x1 - x0, 13.0, rng, 9.0)
-    front_gaps, mid_gaps, x = [], [], x0
+    front_gaps, mid_gaps, rooms, x = [], [], [], x0
     for i, w in enumerate(widths):
         front_gaps.append((x - x0 + door_offset(w, rng, 2.0), rng.choice(DOOR_WIDTHS)))
         mid_gaps.append((x - x0 + door_offset(w, rng, 2.0), rng.choice(DOOR_WIDTHS)))
@@ -153,7 +156,7 @@ def quadrant(plan, rng, x0, x1, z_corr, z_out, sx, kinds):
                 gaps = [(door_offset(abs(zb - za), rng, 2.0), 1.8)] if rng.random() < 0.35 else []
                 plan.wall(x, min(za, zb), x, max(za, zb), gaps)
         for za, zb in ((z_corr, z_mid), (z_mid, z_out)):
-            furnish(plan, rng, Rect(x, za, x + w, zb), rng.choice(kinds))
+            rooms.append((Rect(x, za, x + w, zb), rng.choice(kinds)))
         x += w
     plan.wall(x0, z_corr, x1, z_corr, front_gaps)
     plan.wall(x0, z_mid, x1, z_mid, mid_gaps)
@@ -165,6 +168,9 @@ def quadrant(plan, rng, x0, x1, z_corr, z_out, sx, kinds):
             lo = min(za, zb) - min(z_corr, z_out)
             gaps.append((lo + door_offset(abs(zb - za), rng, 2.0), 2.0))
     plan.wall(x_side, min(z_corr, z_out), x_side, max(z_corr, z_out), gaps)
+    # Furniture last, so it keeps clear of every doorway.
+    for rect, kind in rooms:
+        furnish(plan, rng, rect, kind)
 
 
 # --- open hall with pillars --------------------------------------------------------------------
@@ -176,14 +182,16 @@ def pillar_hall(plan, rng, options):
     side = options.get("side_rooms", 9.0)
     # Side rooms along the west wall, opening east into the hall.
     depths = split(b.d, 11.0, rng, 8.0)
-    z, gaps = b.z0, []
+    z, gaps, rooms = b.z0, [], []
     for i, d in enumerate(depths):
         gaps.append((z - b.z0 + door_offset(d, rng, 2.0), rng.choice(DOOR_WIDTHS)))
         if i:
             plan.wall(b.x0, z, b.x0 + side, z)
-        furnish(plan, rng, Rect(b.x0, z, b.x0 + side, z + d), rng.choice(("storage", "break", "meeting")))
+        rooms.append((Rect(b.x0, z, b.x0 + side, z + d), rng.choice(("storage", "break", "meeting"))))
         z += d
     plan.wall(b.x0 + side, b.z0, b.x0 + side, b.z1, gaps)
+    for rect, kind in rooms:
+        furnish(plan, rng, rect, kind)
     hall = Rect(b.x0 + side, b.z0, b.x1, b.z1)
     stage = centered(hall.cx, b.z1 - 5, min(18.0, hall.w * 0.4), 6.0)
     plan.floor("Stage", stage, y=0.3, color=P.TABLE, pattern="Stripes", patternColor=P.DESK, thickness=0.3)

@@ -88,7 +88,7 @@ LEVELS = [
     L(1, "open_office", 44, [("Kira", 1), ("Human", 3)], 60, doors=2, plants=6, computers=2),
     L(2, "corridors", 46, [("Kira", 1), ("Human", 3)], 60, doors=3, plants=6),
     L(3, "hall", 46, [("Kira", 1), ("Human", 4)], 70, fires=1, options={"booths": 3, "lounges": 3}),
-    L(4, "warehouse", 48, [("Kira", 1), ("Human", 4)], 75, teleports=1, chests=2, at_start=1,
+    L(4, "warehouse", 48, [("Kira", 1), ("Human", 3)], 75, teleports=1, chests=2, at_start=1,
       options={"pallets": 6}),
     L(5, "two_floor", 48, [("Kira", 2), ("Human", 6)], 80, spawn_list=12, spawn_list_spacing=5.0,
       options={"links": 2}, instances=2),
@@ -99,7 +99,7 @@ LEVELS = [
     # Group one.
     L(8, "hall", 48, [("Kira", 2), ("Human", 3)], 90, ads_in_middle=True, at_start=1, instances=2, fires=2,
       teleports=1, camera_stations=5, options={"booths": 4, "lounges": 3}),
-    L(9, "warehouse", 48, [("Kira", 1), ("Human", 3), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
+    L(9, "warehouse", 48, [("Kira", 1), ("Human", 2), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
       bots=1, instances=3, chests=3, doors=4, options={"pallets": 8}),
     L(10, "open_office", 46, [("Human", 4)], 90, forced_role="Kira", ads_in_middle=True, instances=0, at_start=0,
       doors=4, ring_pickups=1),
@@ -113,7 +113,7 @@ LEVELS = [
     L(13, "hall", 44, [("Kira", 4)], 90, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
       instances=0, fires=1, closets=4, hatches=2, options={"booths": 3, "lounges": 2}),
     # Group three.
-    L(14, "warehouse", 48, [("Kira", 2), ("Human", 2), ("GiantToilet", 1)], 110, ads_in_middle=True,
+    L(14, "warehouse", 48, [("Kira", 1), ("Human", 2), ("GiantToilet", 1)], 110, ads_in_middle=True,
       difficulty=HARDEST, at_start=2, bots=1, instances=3, chests=3, doors=4, teleports=1,
       forced_spawn_role="Vora", options={"pallets": 8}),
     L(15, "open_office", 48, [("Kira", 2), ("Human", 3)], 120, rules="RulesManager", ads_in_middle=True,

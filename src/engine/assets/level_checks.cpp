@@ -23,6 +23,9 @@ const char* const ROLE_NAMES[] = {"Human", "Kira", "Vora", "Rixa", "Fyra", "Gian
 constexpr int MAX_PLACEMENT_ATTEMPTS = 400;
 // Grid step of the survey that measures how much of the map square the placer accepts.
 constexpr float SURVEY_STEP = 0.5f;
+// Grid step of the survey that looks for floor no one can walk to.
+constexpr float REACH_STEP = 2.0f;
+constexpr int MAX_UNREACHABLE_NAMED = 3;
 
 bool IsRole(const Json& value) {
   if (value.is_number_integer()) return value.get<int>() >= 0 && value.get<int>() < 7;
@@ -111,6 +114,12 @@ bool OnMesh(const Vector3& point) {
   return NavMesh::SamplePosition(point, hit, ON_MESH_DISTANCE);
 }
 
+// A walk from `hub` reaches `point` (both on the mesh).
+bool Reachable(const Vector3& hub, const Vector3& point) {
+  NavMeshPath path;
+  return NavMesh::CalculatePath(hub, point, NavMesh::AllAreas, path) && path.status == NavMeshPathStatus::PathComplete;
+}
+
 std::string Text(const Vector3& p) {
   char text[96];
   std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
@@ -119,7 +128,7 @@ std::string Text(const Vector3& p) {
 
 // Every object named in `field` of `use` (a list of paths) stands on the mesh.
 int CheckPointsOnMesh(const LevelFile& file, const Scene& scene, const LevelFile::Use& use, const char* field,
-                      LevelCheckReport& report) {
+                      const std::optional<Vector3>& hub, LevelCheckReport& report) {
   const auto list = use.fields->find(field);
   if (list == use.fields->end() || !list->is_array()) return 0;
   int count = 0;
@@ -133,20 +142,68 @@ int CheckPointsOnMesh(const LevelFile& file, const Scene& scene, const LevelFile
       report.errors.push_back(file.Problem(use.object->path, Field(use, field),
                                            "point '" + path.get<std::string>() + "' at " + Text(p) +
                                                " is not on the navigation mesh"));
+    } else if (hub && !Reachable(*hub, p)) {
+      report.errors.push_back(file.Problem(use.object->path, Field(use, field),
+                                           "point '" + path.get<std::string>() + "' at " + Text(p) +
+                                               " cannot be walked to from the first character position"));
     }
   }
   return count;
 }
 
-void CheckSpawnPoints(const LevelFile& file, const Scene& scene, LevelCheckReport& report) {
+void CheckSpawnPoints(const LevelFile& file, const Scene& scene, const std::optional<Vector3>& hub,
+                      LevelCheckReport& report) {
   for (const LevelFile::Use& use : file.Components("CharacterSpawner")) {
     const GameObject* point = FindLoaded(scene, use.object->path);
-    if (point && !OnMesh(point->transform().position())) {
+    if (!point) continue;
+    const Vector3 p = point->transform().position();
+    if (!OnMesh(p)) {
       report.errors.push_back(file.Problem(use.object->path, "CharacterSpawner",
-                                           "the spawn point at " + Text(point->transform().position()) +
-                                               " is not on the navigation mesh"));
+                                           "the spawn point at " + Text(p) + " is not on the navigation mesh"));
+    } else if (hub && !Reachable(*hub, p)) {
+      report.errors.push_back(file.Problem(use.object->path, "CharacterSpawner",
+                                           "the spawn point at " + Text(p) +
+                                               " cannot be walked to from the first character position"));
     }
   }
+}
+
+// Floor at the map's height that no walk from the hub reaches: a room without a doorway.
+void CheckReach(const LevelFile& file, const ManagerFields& manager, const Vector3& hub, LevelCheckReport& report) {
+  const int steps = std::max(1, static_cast<int>(manager.mapSize / REACH_STEP));
+  const float half = manager.mapSize / 2;
+  std::string named;
+  int unreachable = 0;
+  for (int i = 0; i < steps; ++i) {
+    for (int j = 0; j < steps; ++j) {
+      const Vector3 p = manager.mapCenter + Vector3(-half + (i + 0.5f) * REACH_STEP, 0, -half + (j + 0.5f) * REACH_STEP);
+      NavMeshHit hit;
+      if (!NavMesh::SamplePosition(p, hit, ON_MESH_DISTANCE) || Reachable(hub, hit.position)) continue;
+      if (++unreachable <= MAX_UNREACHABLE_NAMED) named += (named.empty() ? "" : ", ") + Text(hit.position);
+    }
+  }
+  if (unreachable > 0) {
+    report.errors.push_back(file.Problem(manager.use->object->path, Field(*manager.use, "mapSize"),
+                                         std::to_string(unreachable) + " spots of floor cannot be walked to from the "
+                                         "first character position, for example " + named));
+  }
+}
+
+// Where every walk of the checks starts: the player's fixed start, or the first listed point.
+std::optional<Vector3> Hub(const Scene& scene, const ManagerFields& manager, const LevelFile& file) {
+  NavMeshHit hit;
+  std::vector<Vector3> starts = manager.characterPositions;
+  for (const LevelFile::Use& spawner : file.Components("Spawner")) {
+    const auto list = spawner.fields->find("listTransSpawn2ndFloor");
+    if (list == spawner.fields->end() || !list->is_array() || list->empty() || !list->front().is_string()) continue;
+    if (const GameObject* first = FindLoaded(scene, list->front().get<std::string>())) {
+      starts.push_back(first->transform().position());
+    }
+  }
+  for (const Vector3& start : starts) {
+    if (NavMesh::SamplePosition(start, hit, ON_MESH_DISTANCE)) return hit.position;
+  }
+  return std::nullopt;
 }
 
 // The share of the map square (at the map's height) where a candidate finds the mesh within the
@@ -266,15 +323,17 @@ void CheckFixedPoints(const LevelFile& file, const Scene& scene, const ManagerFi
                                            "position " + Text(p) + " is not on the navigation mesh"));
     }
   }
-  CheckSpawnPoints(file, scene, report);
+  const std::optional<Vector3> hub = Hub(scene, manager, file);
+  CheckSpawnPoints(file, scene, hub, report);
   for (const LevelFile::Use& world : file.Components("WorldAPI")) {
-    CheckPointsOnMesh(file, scene, world, "ObjectSpawnPoints", report);
-    CheckPointsOnMesh(file, scene, world, "CoinSafePoints", report);
+    CheckPointsOnMesh(file, scene, world, "ObjectSpawnPoints", hub, report);
+    CheckPointsOnMesh(file, scene, world, "CoinSafePoints", hub, report);
   }
+  if (hub) CheckReach(file, manager, *hub, report);
   if (!manager.twoFloors) return;
   const auto spawners = file.Components("Spawner");
   if (spawners.size() != 1) return;  // reported with the scene objects
-  report.listedSpawns = CheckPointsOnMesh(file, scene, spawners.front(), "listTransSpawn2ndFloor", report);
+  report.listedSpawns = CheckPointsOnMesh(file, scene, spawners.front(), "listTransSpawn2ndFloor", hub, report);
   if (report.listedSpawns < manager.characters) {
     report.errors.push_back(file.Problem(spawners.front().object->path, "Spawner.listTransSpawn2ndFloor",
                                          "lists " + std::to_string(report.listedSpawns) + " points for " +

@@ -48,8 +48,9 @@ void CheckColliders(const LevelFile& file, LevelCheckReport& report);
 // The active mesh exists and is not empty; fills the mesh figures of the report.
 bool CheckMesh(const LevelFile& file, const ManagerFields& manager, LevelCheckReport& report);
 
-// The fixed character positions, the spawn points and a two-floor level's spawn list stand on
-// the mesh, and the list has a point for every character.
+// The fixed character positions, the spawn points, the quest points and a two-floor level's spawn
+// list stand on the mesh and can be walked to from the first character position, no floor at the
+// map's height is cut off from it, and the list has a point for every character.
 void CheckFixedPoints(const LevelFile& file, const Scene& scene, const ManagerFields& manager,
                       LevelCheckReport& report);
 

@@ -217,6 +217,23 @@ const Breakage BREAKAGES[] = {
        }
      },
      "(level)", "FallBackPlane"},
+    // Four walls round a corner of the floor, with no doorway.
+    {"ClosedRoom",
+     [](Json& l) {
+       l["objects"].push_back(Box("RoomS", {18, 1.5, 12}, {12.3, 3, 0.3}, false, "Wall"));
+       l["objects"].push_back(Box("RoomN", {18, 1.5, 24}, {12.3, 3, 0.3}, false, "Wall"));
+       l["objects"].push_back(Box("RoomW", {12, 1.5, 18}, {0.3, 3, 12.3}, false, "Wall"));
+       l["objects"].push_back(Box("RoomE", {24, 1.5, 18}, {0.3, 3, 12.3}, false, "Wall"));
+     },
+     "LevelManager", "LevelManager.mapSize"},
+    {"QuestPointCutOff",
+     [](Json& l) {
+       l["objects"].push_back(Box("BoothS", {10, 1.5, 8}, {4.3, 3, 0.3}, false, "Wall"));
+       l["objects"].push_back(Box("BoothN", {10, 1.5, 12}, {4.3, 3, 0.3}, false, "Wall"));
+       l["objects"].push_back(Box("BoothW", {8, 1.5, 10}, {0.3, 3, 4.3}, false, "Wall"));
+       l["objects"].push_back(Box("BoothE", {12, 1.5, 10}, {0.3, 3, 4.3}, false, "Wall"));
+     },
+     "WorldAPI", "WorldAPI.ObjectSpawnPoints"},
     {"NoWalkableFloor", [](Json& l) { (*FindObject(l, "Floor"))["components"][0].erase("walkable"); }, "NavMesh",
      "NavMeshSurface"},
 };

@@ -8,12 +8,16 @@
 #include "characters/character.h"
 #include "controls/camera_config.h"
 #include "core/enum_uti.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/control_settings.h"
 #include "engine/input/game_controls.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/layers.h"
 
@@ -188,6 +192,29 @@ void Autopilot::LiftHands() {
   controls_->SetInjectedMove(std::nullopt);
   if (attackHeld_) controls_->ReleaseInjected(engine::control::ATTACK);
   attackHeld_ = false;
+}
+
+namespace {
+
+class AutopilotDriver final : public engine::Component {
+ public:
+  void Drive(engine::GameControls& controls) { pilot_.emplace(controls); }
+  void Update() override {
+    if (pilot_) pilot_->Tick();
+  }
+
+ private:
+  std::optional<Autopilot> pilot_;
+};
+
+}  // namespace
+
+void InstallAutopilot(engine::Engine& engine) {
+  engine::InputSystem* input = engine.GetSystem<engine::InputSystem>();
+  if (!input) return;
+  engine::GameObject& holder = engine.CreateGameObject("Autopilot");
+  engine.DontDestroyOnLoad(holder);
+  holder.AddComponent<AutopilotDriver>().Drive(input->controls());
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_types.h"
 
 namespace engine {
+class Engine;
 class GameControls;
 }
 
@@ -52,5 +53,8 @@ class Autopilot {
   float pathTime_ = -1;
   bool attackHeld_ = false;
 };
+
+// Puts an autopilot on the engine's controls, deciding once a frame for the rest of the run.
+void InstallAutopilot(engine::Engine& engine);
 
 }  // namespace app

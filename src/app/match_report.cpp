@@ -1,0 +1,94 @@
+#include "app/match_report.h"
+
+#include "characters/character.h"
+#include "engine/core/time.h"
+#include "game/game_fsm.h"
+#include "game/game_manager.h"
+#include "game/level_manager.h"
+#include "weapons/character_weapon_manager.h"
+#include "weapons/weapon.h"
+
+namespace app {
+namespace {
+
+hh::GameState CurrentState() {
+  hh::GameManager* game = hh::GameManager::Instance();
+  return game && game->GameStateController ? game->GameStateController->CurrentGameState() : hh::GameState::LOBBY;
+}
+
+const char* ResultName(hh::LevelResult result) {
+  switch (result) {
+    case hh::LevelResult::Win: return "win";
+    case hh::LevelResult::Lose: return "lose";
+    case hh::LevelResult::NotDecided: break;
+  }
+  return "undecided";
+}
+
+}  // namespace
+
+MatchReport::MatchReport(std::FILE* out) : out_(out) {
+  dieToken_ = hh::Character::OnDie.Subscribe([this](hh::Character& victim, hh::Character* killer) { OnDie(victim, killer); });
+}
+
+MatchReport::~MatchReport() { hh::Character::OnDie.Unsubscribe(dieToken_); }
+
+int MatchReport::Check() {
+  const hh::GameState state = CurrentState();
+  if (!inMatch_ && state == hh::GameState::IN_GAME) Begin();
+  if (inMatch_ && state == hh::GameState::END_GAME) {
+    const hh::LevelManager* level = hh::LevelManager::Instance();
+    End(level ? level->result : hh::LevelResult::NotDecided);
+  }
+  return ended_;
+}
+
+void MatchReport::Begin() {
+  inMatch_ = true;
+  current_ = Match{};
+  const hh::GameManager* game = hh::GameManager::Instance();
+  const hh::LevelManager* level = hh::LevelManager::Instance();
+  current_.level = game ? game->CurrentLevel() : 0;
+  current_.playerRole = level ? level->playerRole : hh::Role::Human;
+  current_.startTime = engine::Time::time();
+}
+
+void MatchReport::End(hh::LevelResult result) {
+  inMatch_ = false;
+  ++ended_;
+  const float seconds = engine::Time::time() - current_.startTime;
+  totalSeconds_ += seconds;
+  RoleTally& tally = byRole_[current_.playerRole];
+  ++tally.played;
+  tally.won += result == hh::LevelResult::Win;
+  std::fprintf(out_, "match %d: level %d role %s quest %d result %s duration %.1fs kills", ended_, current_.level,
+               hh::RoleName(current_.playerRole), current_.quest, ResultName(result), seconds);
+  if (current_.killsByWeapon.empty()) std::fprintf(out_, " none");
+  for (const auto& [kind, count] : current_.killsByWeapon) std::fprintf(out_, " %s=%d", kind.c_str(), count);
+  std::fprintf(out_, "\n");
+  std::fflush(out_);
+}
+
+void MatchReport::OnDie(hh::Character&, hh::Character* killer) {
+  if (inMatch_) ++current_.killsByWeapon[WeaponKindOf(killer)];
+}
+
+void MatchReport::PrintSummary() const {
+  std::fprintf(out_, "summary: %d matches, mean duration %.1fs", ended_, ended_ ? totalSeconds_ / ended_ : 0.0f);
+  for (const auto& [role, tally] : byRole_) {
+    std::fprintf(out_, ", %s win rate %.2f (%d/%d)", hh::RoleName(role),
+                 tally.played ? static_cast<float>(tally.won) / tally.played : 0.0f, tally.won, tally.played);
+  }
+  std::fprintf(out_, "\n");
+  std::fflush(out_);
+}
+
+std::string WeaponKindOf(const hh::Character* killer) {
+  if (!killer) return "none";
+  const hh::CharacterWeaponManager* weapons = killer->WeaponManager();
+  const hh::Weapon* inHand = weapons && !weapons->IsNull() ? weapons->Weapons().front().Get() : nullptr;
+  if (!inHand || !inHand->Data || inHand->Data->name.empty()) return "unarmed";
+  return inHand->Data->name;
+}
+
+}  // namespace app

@@ -23,10 +23,11 @@ class MatchContext {
   static Role PlayerRole(Role fallback);
   // The level difficulty's AI speed, in percent; 0 without a level.
   static float AISpeedPercent();
-  // The level's bonus speed for the player; 0 without a level.
+  // The level's bonus speed for the player (its world settings); 0 without them.
   static float PlayerBonusSpeed();
-  // Whether `character` is on the player's side: with a level, the side of the level's player
-  // role; true without a level (so no level speed-up applies).
+  // Whether `character` is on the player's side: the level's rules say so; before there are
+  // rules, the side of the level's player role; true without a level (so no level speed-up
+  // applies).
   static bool IsAllyOfPlayer(const Character& character);
 };
 

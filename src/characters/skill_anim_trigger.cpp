@@ -37,7 +37,9 @@ void SkillAnimTrigger::OnDisable() {
 
 void SkillAnimTrigger::OnAttackFrame() {
   Character* character = skinCharacter.Get();
-  CharacterWeaponManager* weapons = character ? character->WeaponManager() : nullptr;
+  // A swing begun just before dying must not land: the dead strike no one.
+  if (!character || !character->IsAlive) return;
+  CharacterWeaponManager* weapons = character->WeaponManager();
   if (weapons) weapons->OnAttackFrame(character->LastWeaponUsed);
 }
 

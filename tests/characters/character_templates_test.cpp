@@ -53,6 +53,9 @@ TEST_P(CharacterTemplateTest, BuildsAWholeCharacterWithoutProblems) {
   EXPECT_NE(root.GetComponent<hh::Health>(), nullptr);
   EXPECT_NE(c->skinChanger.Get(), nullptr);
   EXPECT_NE(c->WeaponManager(), nullptr);
+  const engine::Transform* mount = root.transform().Find("WeaponMount");
+  ASSERT_NE(mount, nullptr) << "where weapons are held";
+  EXPECT_GT(mount->position().y, 0.3f);
 
   // The drawn body and its animator.
   ASSERT_NE(c->aliveCharacter.Get(), nullptr);

@@ -14,6 +14,8 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/character_controller.h"
 #include "game/game_manager.h"
+#include "game/level_manager.h"
+#include "game/world_api.h"
 #include "progression/skin_changer.h"
 
 namespace {
@@ -278,6 +280,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoleSpeedTest,
                                            SpeedCase{"ComputerKira", Role::Kira, false, 0},
                                            SpeedCase{"ComputerHuman", Role::Human, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterTest, LevelSpeedsUpThePlayersEnemiesByItsDifficultyAndThePlayerByItsBonus) {
+  hh::LevelManager& level = world.engine.CreateGameObject("Level").AddComponent<hh::LevelManager>();
+  level.playerRole = Role::Human;
+  level.levelDifficulty.aiSpeed = hh::LevelStats{50, 0, 50};
+  hh::WorldAPI& settings = level.gameObject().AddComponent<hh::WorldAPI>();
+  settings.PlayerBonusSpeed = 2;
+  level.worldAPI = &settings;
+  Character& player = Make(Role::Human, "player", true);
+  level.player = &player;
+  Character& kira = Make(Role::Kira, "kira");
+  Character& ally = Make(Role::GiantCamera, "ally");
+  EXPECT_FLOAT_EQ(player.roleSpeed, player.dataRole->Speed() + 2);
+  EXPECT_FLOAT_EQ(kira.roleSpeed, kira.dataRole->Speed() * 1.5f);
+  EXPECT_FLOAT_EQ(ally.roleSpeed, ally.dataRole->Speed()) << "the player's allies get no level speed-up";
+}
+
+TEST_F(CharacterTest, LevelThatForbidsComputerAttacksLeavesOnlyThePlayerAttacking) {
+  hh::LevelManager& level = world.engine.CreateGameObject("Level").AddComponent<hh::LevelManager>();
+  level.canAIAttack = false;
+  Character& player = Make(Role::Kira, "player", true);
+  Character& bot = Make(Role::Kira, "bot");
+  EXPECT_FALSE(player.CanNotAttack());
+  EXPECT_FALSE(bot.CanKill());
+  bot.SetCanKill(true);
+  EXPECT_TRUE(bot.CanNotAttack()) << "never, even when it may kill";
+}
 
 TEST_F(CharacterTest, SettingTheSameRoleTwiceAnnouncesOnlyTheChange) {
   hh::GameManager::stats.SetHP(7);

@@ -168,7 +168,7 @@ void ZombieRangeWeapon::Draw() {
   if (!holder) return;
   const engine::Transform& eye = Eye();
   engine::Vector3 origin = eye.position() + eye.forward() * 2.0f;
-  if (!holder->isPlayer) origin.y = COMPUTER_AIM_HEIGHT;
+  if (!holder->isPlayer) origin.y = aimHeight;
   const engine::Vector3 side = holder->transform().right() * RAY_SPREAD;
   const engine::Vector3 origins[] = {origin, origin + side, origin - side};
   CastRays(origins, 3, eye.forward());
@@ -240,7 +240,7 @@ void ThrowWeapon::Draw() {
     direction = rig->transform().forward();
   } else {
     origin = Eye().position();
-    if (!holder->isPlayer) origin.y = COMPUTER_AIM_HEIGHT;
+    if (!holder->isPlayer) origin.y = aimHeight;
     direction = Eye().forward();
   }
   const engine::Vector3 side = holder->transform().right() * RAY_SPREAD;

@@ -15,10 +15,12 @@ class GunWeaponUser;
 
 class ProjectileWeapon : public Weapon {
  public:
-  static constexpr float COMPUTER_AIM_HEIGHT = 3;  // world height of a computer holder's rays
   static constexpr float RAY_SPREAD = 0.5f;
 
   const RangeWeaponData* data = nullptr;
+  // The world height of a computer holder's rays, whatever its own height: a holder on a higher
+  // floor looks over the heads below. Authored per model to the size of the level's characters.
+  float aimHeight = 3;
   PassResults results;
 
   void Start() override;

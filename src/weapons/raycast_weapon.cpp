@@ -221,16 +221,27 @@ void RaycastWeapon::KillAllInRange() {
 }
 
 float RaycastWeapon::CalculateDamage(const Character& victim) {
-  const int level = GameManager::Instance() ? GameManager::Instance()->dataLevel.displayLevel : 1;
+  const GameManager* game = GameManager::Instance();
   const LevelManager* match = LevelManager::Instance();
-  float base = engine::Random::Range(0.7f, 1.3f) * Data->Damage;
-  if (match && match->playerRole != Role::Human) base *= std::min(0.25f + 0.05f * static_cast<float>(level - 1), 1.0f);
-  if (victim.isPlayer) {
-    const float share = std::clamp(0.25f + 0.025f * static_cast<float>(level - 1), 0.25f, 0.5f);
-    return (base - weapon_hits::PlayerStat(Stats::Type::Armor)) * share;
-  }
   const Character* holder = character.Get();
-  if (holder && holder->isPlayer) return base + weapon_hits::PlayerStat(Stats::Type::Damage);
+  DamageCase c{};
+  c.base = engine::Random::Range(0.7f, 1.3f) * Data->Damage;
+  c.level = game ? game->dataLevel.displayLevel : 1;
+  c.playerRole = match ? match->playerRole : Role::Human;
+  c.victimIsPlayer = victim.isPlayer;
+  c.holderIsPlayer = holder && holder->isPlayer;
+  c.armour = weapon_hits::PlayerStat(Stats::Type::Armor);
+  c.damageStat = weapon_hits::PlayerStat(Stats::Type::Damage);
+  return GunDamage(c);
+}
+
+float RaycastWeapon::GunDamage(const DamageCase& c) {
+  const float steps = static_cast<float>(c.level - 1);
+  float base = c.base;
+  // A player on the monster side faces weaker guns early on.
+  if (c.playerRole != Role::Human) base *= std::min(0.25f + 0.05f * steps, 1.0f);
+  if (c.victimIsPlayer) return (base - c.armour) * std::clamp(0.25f + 0.025f * steps, 0.25f, 0.5f);
+  if (c.holderIsPlayer) return base + c.damageStat;
   return base;
 }
 

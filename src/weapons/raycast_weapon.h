@@ -56,6 +56,18 @@ class RaycastWeapon : public Weapon {
   void KillAllInRange();
   void Execute(Character& victim);
   float CalculateDamage(const Character& victim);
+
+  // The damage rule: `base` is the drawn share of Data.Damage, `level` the player's shown level.
+  struct DamageCase {
+    float base;
+    int level;
+    Role playerRole;
+    bool victimIsPlayer;
+    bool holderIsPlayer;
+    float armour;      // the player's armour stat value
+    float damageStat;  // the player's damage stat value
+  };
+  static float GunDamage(const DamageCase& c);
   void ShootEmpty();
 
   const std::vector<engine::Handle<Character>>& Characters() const { return results.Characters; }

@@ -120,8 +120,14 @@ engine::ComponentReaderRegistration gun("RaycastWeapon", [](engine::GameObject& 
   object.GetComponent<RaycastWeapon>()->offsetY = context.Float(object, fields, "offsetY", 2);
 });
 engine::ComponentReaderRegistration rectangle("RectangleFOVWeapon", ReadWeapon<RectangleFOVWeapon>);
-engine::ComponentReaderRegistration zombieRange("ZombieRangeWeapon", ReadWeapon<ZombieRangeWeapon>);
-engine::ComponentReaderRegistration thrown("ThrowWeapon", ReadWeapon<ThrowWeapon>);
+template <class T>
+void ReadProjectileWeapon(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+  ReadWeapon<T>(object, fields, context);
+  object.GetComponent<T>()->aimHeight = context.Float(object, fields, "aimHeight", 3);
+}
+
+engine::ComponentReaderRegistration zombieRange("ZombieRangeWeapon", ReadProjectileWeapon<ZombieRangeWeapon>);
+engine::ComponentReaderRegistration thrown("ThrowWeapon", ReadProjectileWeapon<ThrowWeapon>);
 
 engine::ComponentReaderRegistration bullet("BulletCollisionHandler", [](engine::GameObject& object,
                                                                         const engine::Json& fields,

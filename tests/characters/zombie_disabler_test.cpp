@@ -10,6 +10,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "fixtures/physics/office_level.h"
 #include "game/game_fixture.h"
 
 namespace {
@@ -53,15 +54,7 @@ class ZombieDisablerTest : public ::testing::Test {
 
   // A bare character standing at `feet`, tagged as every character's root is.
   hh::Character& MakeCharacter(bool player, engine::Vector3 feet) {
-    engine::GameObject& o = game.engine.CreateGameObject(player ? "Player" : "Bot");
-    o.tag = "Player";
-    o.SetLayer(engine::Layers::Player);
-    o.transform().SetPosition(feet);
-    auto& capsule = o.AddComponent<engine::CharacterController>();
-    capsule.SetRadius(0.4f);
-    capsule.SetHeight(1.8f);
-    capsule.SetCenter({0, 0.9f, 0});
-    hh::Character& c = o.AddComponent<hh::Character>();
+    hh::Character& c = physics_fixture::AddCharacter(game.engine, feet).AddComponent<hh::Character>();
     c.isPlayer = player;
     return c;
   }

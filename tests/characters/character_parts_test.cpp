@@ -117,3 +117,49 @@ TEST(CharacterScalerTest, LevelStartScalesTheHumanSideOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class CharacterInteractorTest : public ::testing::Test {
+ protected:
+  // Something 2 units ahead of the player at the height of its reach.
+  engine::GameObject& PutAhead(const char* layer, const char* tag) {
+    engine::GameObject& o = world.engine.CreateGameObject("Thing");
+    o.SetLayer(engine::LayerMask::NameToLayer(layer));
+    o.tag = tag;
+    o.transform().SetPosition({0, 2.25f, 2});
+    o.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
+    return o;
+  }
+  CharacterWorld world;
+};
+
+TEST_F(CharacterInteractorTest, PlayerClearsATutorialSignThreeSecondsAfterLookingAtIt) {
+  Character& player = world.Ready(Role::Human, true);
+  engine::GameObject& sign = PutAhead("Collectibles", "Tuts");
+  world.Frames(2);
+  player.DoRoleAction();
+  world.Seconds(2.9f);
+  EXPECT_TRUE(sign.activeSelf());
+  world.Seconds(0.2f);
+  EXPECT_FALSE(sign.activeSelf());
+}
+
+TEST_F(CharacterInteractorTest, PlayerNudgesALooseObjectAndComputerCharactersTouchNothing) {
+  Character& bot = world.Ready(Role::Human, false, {0, 0, 0});
+  engine::GameObject& box = PutAhead("Collectibles", "Untagged");
+  engine::Rigidbody& body = box.AddComponent<engine::Rigidbody>();
+  body.SetUseGravity(false);
+  world.Frames(2);
+  bot.DoRoleAction();
+  world.Frames(2);
+  EXPECT_NEAR(engine::Magnitude(body.velocity()), 0, 1e-4f);
+
+  Character& player = world.Ready(Role::Human, true, {0, 0, 0});
+  world.Frames(1);
+  player.DoRoleAction();
+  world.Frames(2);
+  EXPECT_GT(body.velocity().z, 0) << "pushed away along the look";
+}
+
+}  // namespace

@@ -255,18 +255,19 @@ void CheckSceneObjects(const LevelFile& file, LevelCheckReport& report) {
 
 void CheckCameras(const LevelFile& file, const Scene& scene, const ManagerFields& manager, LevelCheckReport& report) {
   const Json& fields = *manager.use->fields;
+  const std::string type = fields["type"].get<std::string>();
   const auto stations = fields.find("mapCameras");
   if (stations == fields.end() || !stations->is_array() || stations->empty()) {
-    report.errors.push_back(file.Problem(manager.use->object->path, "mapCameras", "the lobby needs camera stations"));
+    report.errors.push_back(file.Problem(manager.use->object->path, type + ".mapCameras", "the lobby needs camera stations"));
   }
   const auto radar = fields.find("radarCamera");
   if (radar == fields.end() || !radar->is_string()) {
-    report.errors.push_back(file.Problem(manager.use->object->path, "radarCamera", "the big radar needs a camera"));
+    report.errors.push_back(file.Problem(manager.use->object->path, type + ".radarCamera", "the big radar needs a camera"));
     return;
   }
   if (const GameObject* camera = FindLoaded(scene, radar->get<std::string>())) {
     if (glm::dot(camera->transform().forward(), Vector3(0, -1, 0)) < 0.99f) {
-      report.errors.push_back(file.Problem(manager.use->object->path, "radarCamera", "the radar camera must look straight down"));
+      report.errors.push_back(file.Problem(manager.use->object->path, type + ".radarCamera", "the radar camera must look straight down"));
     }
   }
 }

@@ -205,7 +205,9 @@ const Breakage BREAKAGES[] = {
      "Spawner", "Spawner.listTransSpawn2ndFloor"},
     {"RadarNotLookingDown",
      [](Json& l) { (*FindObject(l, "Cameras"))["children"][1]["rotation"] = {30, 0, 0}; }, "LevelManager",
-     "radarCamera"},
+     "LevelManager.radarCamera"},
+    {"NoLobbyCameras", [](Json& l) { Component(l, "LevelManager", "LevelManager")["mapCameras"] = Json::array(); },
+     "LevelManager", "LevelManager.mapCameras"},
     {"NoFallBackPlane",
      [](Json& l) {
        auto& objects = l["objects"];

@@ -1,0 +1,42 @@
+#pragma once
+// Until the lobby and result screens arrive, the few prompts a person needs to get through a run
+// at the desktop: PLAY in the lobby, KEEP MY ROLE when a role is offered, CONTINUE after the
+// result (each also on Enter, or the pad's A button through the Jump control). While a match is
+// on, the mouse is captured for mouse look and the mouse buttons fire; Escape gives the mouse
+// back and a click takes it again.
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace hh {
+
+class MatchPrompts : public engine::Component {
+ public:
+  static constexpr int SORTING_ORDER = 20;
+
+  // A canvas of its own, kept across level loads.
+  static MatchPrompts& Create(engine::Engine& engine);
+
+  void Update() override;
+
+  // What the three prompts do.
+  static void Play();
+  static void KeepRole();
+  static void Continue();
+
+  engine::Handle<engine::GameObject> playPrompt;
+  engine::Handle<engine::GameObject> rolePrompt;
+  engine::Handle<engine::GameObject> continuePrompt;
+
+ private:
+  void Build();
+  void UpdateMouseCapture(int state);
+
+  bool mouseGivenBack_ = false;
+};
+
+}  // namespace hh

@@ -4,9 +4,13 @@
     python3 tools/levelgen/levelgen.py --out content/levels
 
 Every level is built from its row of LEVELS with its own seed, so the output is the same on
-every run; the files are committed and tools/validate checks them. The level order (fixed
-levels, then groups played in turns) is written into the GameManager's "LoopData" in
-<out>/Main.json when that file exists; nothing else in Main.json is touched.
+every run; the files are committed and the validator checks them (build/tools/hidehunt_validate,
+also run by CTest and by the tests in tests/content). Every building fits inside the map square
+of side 48.62 around the origin that random spawn positions are drawn in; single-floor levels
+carry as many characters as fit there 25 units apart, two-floor levels start theirs on listed
+points. The level order (fixed levels, then groups played in turns) is written into the
+GameManager's "LoopData" in <out>/Main.json when that file exists; nothing else in Main.json is
+touched.
 """
 
 import argparse

@@ -81,10 +81,12 @@ void RagdollController::SetRagdollActive(bool isActive) {
   const bool previous = active;
   active = isActive;
   const size_t count = ragdollRigidbodies.size();
+  limbsHang_ = false;
   if (isActive) {
     cachedPositions_.assign(count, engine::Vector3(0));
     cachedRotations_.assign(count, engine::IdentityRotation());
     StartCoroutine(FreezeLimbs());
+    HangLimbsOnHip();
   }
   for (size_t i = 0; i < count; ++i) {
     engine::Rigidbody* limb = ragdollRigidbodies[i].Get();
@@ -114,8 +116,37 @@ void RagdollController::SetLimbSolid(engine::Rigidbody& limb, bool solid) {
   for (engine::Collider* collider : colliders) collider->SetEnabled(solid);
 }
 
+void RagdollController::HangLimbsOnHip() {
+  const engine::Rigidbody* hipBody = hip.Get();
+  if (!hipBody) return;
+  hipOffsets_.clear();
+  for (const auto& handle : ragdollRigidbodies) {
+    const engine::Rigidbody* limb = handle.Get();
+    hipOffsets_.push_back(limb ? hipBody->transform().InverseTransformPoint(limb->transform().position())
+                               : engine::Vector3(0));
+  }
+  limbsHang_ = true;
+}
+
+void RagdollController::FixedUpdate() {
+  engine::Rigidbody* hipBody = hip.Get();
+  if (!limbsHang_ || !hipBody) return;
+  const engine::Transform& hipFrame = hipBody->transform();
+  const engine::Vector3 hipVelocity = hipBody->velocity();
+  for (size_t i = 0; i < ragdollRigidbodies.size() && i < hipOffsets_.size(); ++i) {
+    engine::Rigidbody* limb = ragdollRigidbodies[i].Get();
+    if (!limb || limb == hipBody) continue;
+    const engine::Vector3 stretch = hipFrame.TransformPoint(hipOffsets_[i]) - limb->transform().position();
+    const engine::Vector3 pull = stretch * LIMB_SPRING - (limb->velocity() - hipVelocity) * LIMB_DAMPING;
+    // Equal and opposite: a blow to the hip drags the limbs along, and they hold it back.
+    limb->AddForce(pull * limb->mass(), engine::ForceMode::Force);
+    hipBody->AddForce(-pull * limb->mass(), engine::ForceMode::Force);
+  }
+}
+
 engine::Routine RagdollController::FreezeLimbs() {
   co_await engine::Wait{FREEZE_DELAY};
+  limbsHang_ = false;
   // The body lies still where it fell; its limbs stay solid for rays and other bodies.
   for (const auto& handle : ragdollRigidbodies) {
     if (engine::Rigidbody* limb = handle.Get()) limb->SetIsKinematic(true);

@@ -27,6 +27,11 @@ namespace hh {
 class RagdollController : public engine::Component {
  public:
   static constexpr float FREEZE_DELAY = 3.0f;
+  // The engine's bodies have no joints, so until the freeze each limb hangs on the hip by a
+  // damped spring (per second squared and per second) that holds its pivot where it sat on the
+  // hip when the ragdoll came on; loose limbs would fly apart at the first blow.
+  static constexpr float LIMB_SPRING = 400;
+  static constexpr float LIMB_DAMPING = 20;
 
   bool active = false;  // the value at creation comes from the template
   bool fitToFigure = false;
@@ -36,6 +41,7 @@ class RagdollController : public engine::Component {
   engine::Handle<engine::Rigidbody> head;
 
   void Awake() override;
+  void FixedUpdate() override;
 
   void SetRagdollActive(bool isActive);
 
@@ -52,6 +58,7 @@ class RagdollController : public engine::Component {
  private:
   engine::Routine FreezeLimbs();
   static void SetLimbSolid(engine::Rigidbody& limb, bool solid);
+  void HangLimbsOnHip();
   void FitLimbsToFigure(const engine::FigureModel& figure);
   void CarryFigureJoints(bool carry);
 
@@ -59,6 +66,8 @@ class RagdollController : public engine::Component {
   engine::Quaternion defaultLocalRotation_{1, 0, 0, 0};
   std::vector<engine::Vector3> cachedPositions_;
   std::vector<engine::Quaternion> cachedRotations_;
+  std::vector<engine::Vector3> hipOffsets_;  // each limb's pivot in the hip's frame at switch-on
+  bool limbsHang_ = false;                   // the springs pull, from switch-on to the freeze
   engine::Handle<engine::FigureModel> figure_;
 };
 

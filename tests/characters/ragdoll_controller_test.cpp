@@ -98,6 +98,20 @@ TEST_F(RagdollTest, SwitchedOnTheLimbsFallAsBodiesAndTheAnimatorStops) {
   EXPECT_GT(LowestLimb(*ragdoll), -0.3f) << "the floor caught the body";
 }
 
+TEST_F(RagdollTest, PushedBodyFallsInOnePiece) {
+  const engine::Transform& hip = ragdoll->Hip()->transform();
+  std::vector<engine::Vector3> onHip;
+  for (const auto& limb : ragdoll->RagdollRigidbodies()) onHip.push_back(hip.InverseTransformPoint(limb->transform().position()));
+  const engine::Vector3 hipStart = hip.position();
+  Fall();
+  world.Seconds(1.5f);
+  EXPECT_GT(engine::Magnitude(hip.position() - hipStart), 0.3f) << "the blow moved the body";
+  for (size_t i = 0; i < onHip.size(); ++i) {
+    const engine::Transform& limb = ragdoll->RagdollRigidbodies()[i]->transform();
+    EXPECT_LT(engine::Distance(limb.position(), hip.TransformPoint(onHip[i])), 0.25f) << limb.gameObject().name;
+  }
+}
+
 TEST_F(RagdollTest, ThreeSecondsAfterFallingTheLimbsFreezeWhereTheyLie) {
   Fall();
   world.Seconds(2.9f);

@@ -8,19 +8,30 @@
 #include "engine/core/transform.h"
 #include "game/level_manager.h"
 #include "weapons/character_weapon_manager.h"
+#include "weapons/raycast_weapon.h"
 
 namespace hh::ai {
 
-int LevelCharacterCount() { return 0; }
+int LevelCharacterCount() {
+  const LevelManager* level = LevelManager::Instance();
+  return level ? static_cast<int>(level->characters.size()) : 0;
+}
 
-Character* LevelCharacterAt(int) { return nullptr; }
+Character* LevelCharacterAt(int index) {
+  const LevelManager* level = LevelManager::Instance();
+  if (!level || index < 0 || index >= static_cast<int>(level->characters.size())) return nullptr;
+  return level->characters[static_cast<size_t>(index)].Get();
+}
 
 Character* LevelPlayer() {
   const LevelManager* level = LevelManager::Instance();
   return level ? level->player.Get() : nullptr;
 }
 
-bool AreAllies(Character&, Character&) { return false; }
+bool AreAllies(Character& a, Character& b) {
+  const LevelManager* level = LevelManager::Instance();
+  return level && level->IsAlly(a, b);
+}
 
 bool AreOnOtherSides(const Character& a, const Character& b) { return EnumUti::IsHuman(a.role) != EnumUti::IsHuman(b.role); }
 
@@ -28,9 +39,20 @@ float DetectReducer(const Character& target) {
   return target.collector ? target.collector->GetResource(CollectibleType::ReduceDetectRange) : 0;
 }
 
-bool ReadEquippedGun(Character&, GunReading&) { return false; }
+bool ReadEquippedGun(Character& holder, GunReading& reading) {
+  CharacterWeaponManager* weapons = holder.WeaponManager();
+  const RaycastWeapon* gun = weapons ? weapons->GetEquipGun() : nullptr;
+  if (!gun) return false;
+  reading.bullets = gun->CurrentBulletCount;
+  reading.capacity = gun->MaxBulletCount;
+  reading.range = gun->rangeData ? gun->rangeData->Range : 0;
+  return true;
+}
 
-void ReloadEquippedGun(Character&) {}
+void ReloadEquippedGun(Character& holder) {
+  CharacterWeaponManager* weapons = holder.WeaponManager();
+  if (RaycastWeapon* gun = weapons ? weapons->GetEquipGun() : nullptr) gun->ReloadMagazine(0);
+}
 
 void TurnTowards(Character& character, const engine::Vector3& target) {
   engine::Transform& body = character.transform();

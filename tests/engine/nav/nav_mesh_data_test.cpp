@@ -241,6 +241,10 @@ TEST(NavMeshTwoFloors, RaysOnTheGroundPassUnderTheUpperFloorAndUpperRaysStopAtIt
   EXPECT_TRUE(mesh->Raycast({5, 3, 0}, {-5, 3, 0}, hit, NAV_ALL_AREAS));
   EXPECT_NEAR(hit.position.x, 0.5f, 0.3f);
   EXPECT_NEAR(hit.position.y, 3, 0.15f);
+  // Across the ramp halfway up: it stops at the ramp's side, at the ramp's height there.
+  EXPECT_TRUE(mesh->Raycast({-4, 1.5f, -8}, {-4, 1.5f, -2}, hit, NAV_ALL_AREAS));
+  EXPECT_NEAR(hit.position.z, -6.5f, 0.3f);
+  EXPECT_NEAR(hit.position.y, 1.5f, 0.15f);
 }
 
 TEST(NavMeshTwoFloors, PathUpstairsTakesTheRamp) {

@@ -20,6 +20,8 @@ constexpr float FIRST_SAMPLE_EXTENT = 0.5f;
 // A point found within this distance by the first, small look-up of a polygon is the nearest.
 constexpr float SNAP_EXTENT = 0.25f;
 constexpr int MAX_CARVING_PASSES = 1024;
+// A polygon whose points all lie within this height of each other counts as level.
+constexpr float LEVEL_TOLERANCE = 1e-4f;
 
 void Miss(NavMeshHit& hit) {
   hit.position = Vector3(INF);
@@ -98,8 +100,12 @@ class NearestPointQuery final : public dtPolyQuery {
   void Consider(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const Vector3& min, const Vector3& max) {
     // Cheap tests first: neither the bounds nor the outline seen from above come near enough.
     if (SqrMagnitude(center_ - glm::clamp(center_, min, max)) >= bestDistanceSq) return;
-    if (OutsideInPlanBy(tile, poly, bestDistanceSq)) return;
-    const Vector3 closest = ClosestPointOnPolygon(tile, poly, center_);
+    const PlanSide side = SideInPlan(tile, poly, bestDistanceSq);
+    if (side == PlanSide::Far) return;
+    // Over a level polygon (most floors), the nearest point lies straight below or above.
+    const bool level = max.y - min.y <= LEVEL_TOLERANCE;
+    const Vector3 closest = side == PlanSide::Over && level ? Vector3(center_.x, min.y, center_.z)
+                                                            : ClosestPointOnPolygon(tile, poly, center_);
     const float d2 = SqrMagnitude(closest - center_);
     if (d2 < bestDistanceSq) {
       bestDistanceSq = d2;
@@ -108,25 +114,28 @@ class NearestPointQuery final : public dtPolyQuery {
     }
   }
 
-  // Whether, seen from above, the centre lies outside one of the polygon's edges by at least the
-  // square root of `distanceSq`: then no point of the polygon is nearer than that.
-  bool OutsideInPlanBy(const dtMeshTile& tile, const dtPoly& poly, float distanceSq) const {
+  enum class PlanSide { Over, Near, Far };
+  // Seen from above: whether the centre lies over the polygon, or outside one of its edges by at
+  // least the square root of `distanceSq` (then no point of the polygon is nearer than that).
+  PlanSide SideInPlan(const dtMeshTile& tile, const dtPoly& poly, float distanceSq) const {
     float area = 0;  // twice the signed area: tells which side of an edge is inside
     for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
       const float* a = &tile.verts[poly.verts[j] * 3];
       const float* b = &tile.verts[poly.verts[i] * 3];
       area += a[0] * b[2] - b[0] * a[2];
     }
-    const float side = area < 0 ? -1.0f : 1.0f;
+    const float sign = area < 0 ? -1.0f : 1.0f;
+    bool over = true;
     for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
       const float* a = &tile.verts[poly.verts[j] * 3];
       const float* b = &tile.verts[poly.verts[i] * 3];
       const float ex = b[0] - a[0], ez = b[2] - a[2];
       // Positive when the centre is on the outer side of the edge, as its distance times the length.
-      const float outside = side * (ez * (center_.x - a[0]) - ex * (center_.z - a[2]));
-      if (outside > 0 && outside * outside >= distanceSq * (ex * ex + ez * ez)) return true;
+      const float outside = sign * (ez * (center_.x - a[0]) - ex * (center_.z - a[2]));
+      if (outside > 0 && outside * outside >= distanceSq * (ex * ex + ez * ez)) return PlanSide::Far;
+      over &= outside <= 0;
     }
-    return false;
+    return over ? PlanSide::Over : PlanSide::Near;
   }
 
   Vector3 center_;

@@ -175,8 +175,9 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::SyncQueries() {
-  Sync();
-  queries_->Commit();
+  // Queries come by the hundred between changes: the usual case is one look at two flags.
+  if (scanAll_ || !changed_.empty()) Sync();
+  if (queries_->HasPendingChanges()) queries_->Commit();
 }
 
 void PhysicsWorld::SyncSimulation() {
@@ -213,10 +214,15 @@ bool PhysicsWorld::QueryTriggers(QueryTriggerInteraction qti) const {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction qti) {
-  const float length = Magnitude(direction);
-  if (!(length > kEpsilon) || !(maxDistance >= 0) || !IsFinite(origin) || !IsFinite(direction)) return false;
+  // A NaN or infinite direction makes its squared length NaN or infinite too.
+  const float sqrLength = SqrMagnitude(direction);
+  const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+  if (!(sqrLength > kEpsilon * kEpsilon) || !std::isfinite(sqrLength) || !(maxDistance >= 0) || !finiteOrigin) {
+    return false;
+  }
   SyncQueries();
-  const Vector3 unit = direction / length;
+  // Most rays come with a unit direction (a transform's forward); only the others pay the root.
+  const Vector3 unit = std::abs(sqrLength - 1) < 1e-6f ? direction : direction / std::sqrt(sqrLength);
   QueryRayHit found;
   if (!queries_->Raycast(origin, unit, maxDistance, layerMask, QueryTriggers(qti), found)) return false;
   hit.point = origin + unit * found.distance;

@@ -2,6 +2,7 @@
 
 #include <embree3/rtcore.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -281,6 +282,10 @@ void QueryScene::Commit() {
   for (size_t i = 0; i < groups_.size(); ++i) {
     if (groups_[i].dirty) CommitGroup(static_cast<int>(i), groups_[i]);
   }
+  for (uint32_t& layers : roleLayers_) layers = 0;
+  for (const Group& group : groups_) {
+    if (!group.primitives.empty()) roleLayers_[group.role] |= group.layerBit;
+  }
   if (roleDirty_[kStatic]) {
     rtcCommitScene(staticRays_);
     rtcCommitScene(staticShapes_);
@@ -342,14 +347,17 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
     rtcIntersect1(staticRays_, &context.base, &rayHit);
     context.base.filter = nullptr;
   }
-  // The other scenes are asked after and only look nearer than what the level gave. Geometry
-  // ids are unique over all scenes (they name the group), so the hit names its primitive.
-  rtcIntersect1(moving_, &context.base, &rayHit);
-  if (hitTriggers) rtcIntersect1(triggers_, &context.base, &rayHit);
+  // The other scenes are asked after, when something on the ray's layers is in them, and only
+  // look nearer than what the level gave. Geometry ids are unique over all scenes (they name
+  // the group), so the hit names its primitive.
+  const auto mask = static_cast<uint32_t>(layerMask);
+  if (roleLayers_[kMoving] & mask) rtcIntersect1(moving_, &context.base, &rayHit);
+  if (hitTriggers && (roleLayers_[kTrigger] & mask)) rtcIntersect1(triggers_, &context.base, &rayHit);
   if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
   hit.collider = PrimitiveOfHit(rayHit.hit.geomID, rayHit.hit.primID).collider;
   hit.distance = rayHit.ray.tfar;
-  hit.normal = Normalized(Vector3(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z));
+  const Vector3 normal(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z);
+  hit.normal = normal / std::sqrt(glm::dot(normal, normal));  // never zero: boxes have area, shapes unit normals
   return true;
 }
 

@@ -111,6 +111,7 @@ class QueryScene {
   RTCSceneTy* moving_ = nullptr;        // every moving solid collider as a user primitive
   RTCSceneTy* triggers_ = nullptr;      // every trigger as a user primitive
   bool roleDirty_[kRoles] = {};
+  uint32_t roleLayers_[kRoles] = {};  // the layers each role's scene holds something on, as of the last commit
   std::vector<Group> groups_;  // by group index, which is also the geometry id
   std::vector<Place> places_;  // by registry slot
   bool pending_ = false;

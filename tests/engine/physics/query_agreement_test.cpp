@@ -2,7 +2,7 @@
 // registry; on the same level they must agree on what a ray hits first.
 //
 // Distances: Bullet meets static solid boxes as triangle meshes, exactly, so there both answers
-// agree to 1e-3. Against its convex shapes (capsules, spheres, and the boxes of triggers and
+// agree to 1e-3 (more at glancing angles, see DistanceTolerance). Against its convex shapes (capsules, spheres, and the boxes of triggers and
 // bodies) Bullet's convex ray test stops once it is within 1 mm of the surface, measured along
 // the surface normal, so its distance may fall short by up to 1 mm / cos(angle of incidence);
 // the allowance there adds that band.
@@ -35,10 +35,13 @@ bool InsideAnyCollider(const std::vector<Collider*>& colliders, const Vector3& p
 
 float DistanceTolerance(const QueryRayHit& hit, const Vector3& direction) {
   constexpr float kAgreement = 1e-3f;
+  // A ray glancing off a surface turns any error across the surface into a longer one along the
+  // ray: a face tens of units wide is placed to about 1e-5 by float rounding, Bullet's convex
+  // ray test stops within 1 mm.
   const Collider& c = *hit.collider;
-  if (c.shapeKind() == ShapeKind::Box && c.IsStatic() && !c.isTrigger()) return kAgreement;
-  constexpr float kBulletConvexRayBand = 1e-3f;
-  return kAgreement + kBulletConvexRayBand / std::max(std::abs(glm::dot(hit.normal, direction)), 1e-3f);
+  const bool mesh = c.shapeKind() == ShapeKind::Box && c.IsStatic() && !c.isTrigger();
+  const float across = mesh ? 1e-5f : 1e-3f;
+  return kAgreement + across / std::max(std::abs(glm::dot(hit.normal, direction)), 1e-3f);
 }
 
 // Coplanar faces (desk tops at one height) make two colliders equally first.
@@ -49,19 +52,30 @@ bool Tie(const QueryRayHit& ours, const Collider& other, const Vector3& origin, 
          std::abs(distance - ours.distance) < 1e-5f;
 }
 
-// A ray that only brushes a collider (along an edge, within a millimetre) is hit or missed by
-// the rounding of each library; such a ray proves nothing either way.
-bool Grazes(const Collider& collider, const Vector3& origin, const Vector3& direction) {
-  constexpr float kBrush = 1e-3f;
+// Where the two libraries may rightly differ. A ray that meets a box within a hair of an edge
+// may enter it through either face, or miss it, by the rounding of each; one that brushes a
+// curved shape within a millimetre may hit or miss it. And Bullet rounds the edges of the boxes
+// it meets as convex shapes (those of triggers and bodies) by its collision margin, 4 cm by
+// default: a ray that meets such a box that close to an edge may miss it, or meet it later.
+bool Excused(const Collider& collider, const Vector3& origin, const Vector3& direction, float distance) {
+  constexpr float kRounding = 1e-3f;
+  const WorldShape shape = collider.WorldShapeNow();
+  if (shape.kind == ShapeKind::Box) {
+    constexpr float kBulletBoxMargin = 0.04f;
+    const float band = !collider.IsStatic() || collider.isTrigger() ? kBulletBoxMargin : 2 * kRounding;
+    const Vector3 local = glm::abs(glm::transpose(shape.axes) * (origin + direction * distance - shape.center));
+    int nearFaces = 0;
+    for (int i = 0; i < 3; ++i) nearFaces += local[i] > shape.halfExtents[i] - band ? 1 : 0;
+    return nearFaces >= 2;
+  }
   auto hits = [&](float grow) {
-    WorldShape shape = collider.WorldShapeNow();
-    shape.halfExtents += Vector3(grow);
-    shape.radius += grow;
-    float distance;
+    WorldShape grown = shape;
+    grown.radius += grow;
+    float d;
     Vector3 normal;
-    return shape.RayEnter(origin, direction, 20, distance, normal);
+    return grown.RayEnter(origin, direction, 20, d, normal);
   };
-  return hits(kBrush) && !hits(-kBrush);
+  return hits(kRounding) && !hits(-kRounding);
 }
 
 Vector3 RandomOriginOutsideColliders(const std::vector<Collider*>& colliders, const Bounds& level) {
@@ -70,6 +84,15 @@ Vector3 RandomOriginOutsideColliders(const std::vector<Collider*>& colliders, co
     const Vector3 p(Random::Range(lo.x, hi.x), Random::Range(lo.y, hi.y), Random::Range(lo.z, hi.z));
     if (!InsideAnyCollider(colliders, p)) return p;
   }
+}
+
+std::string Text(const Vector3& v) {
+  return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+}
+
+std::string Text(const QueryRayHit& hit) {
+  return hit.collider->name() + (hit.collider->IsStatic() ? "" : " (on a body)") + " at " +
+         std::to_string(hit.distance) + " normal " + Text(hit.normal);
 }
 
 struct Tally {
@@ -97,22 +120,22 @@ void ExpectAgreement(Engine& engine, const std::string& levelName, int rays, Tal
     const bool oursHit = world.queryScene().Raycast(origin, direction, 20, mask, triggers, ours);
     const bool bulletHit = world.simulation().ReferenceRaycast(origin, direction, 20, mask, triggers, bullet);
     ++tally.rays;
-    if (oursHit != bulletHit && Grazes(*(oursHit ? ours : bullet).collider, origin, direction)) {
+    const QueryRayHit& nearer = !bulletHit || (oursHit && ours.distance <= bullet.distance) ? ours : bullet;
+    const bool agree = oursHit == bulletHit && (!oursHit || (ours.collider == bullet.collider &&
+                                                             std::abs(ours.distance - bullet.distance) <=
+                                                                 DistanceTolerance(ours, direction)));
+    if (!agree && Excused(*nearer.collider, origin, direction, nearer.distance)) {
       ++tally.grazes;
       continue;
     }
-    ASSERT_EQ(oursHit, bulletHit) << levelName << " ray " << i << " from " << origin.x << "," << origin.y << ","
-                                  << origin.z << " along " << direction.x << "," << direction.y << "," << direction.z
-                                  << ": " << (oursHit ? ours : bullet).collider->name() << " at "
-                                  << (oursHit ? ours : bullet).distance;
+    const std::string ray = levelName + " ray " + std::to_string(i) + " from " + Text(origin) + " along " + Text(direction);
+    ASSERT_EQ(oursHit, bulletHit) << ray << ": " << Text(oursHit ? ours : bullet);
     if (!oursHit) continue;
     ++tally.hits;
     if (ours.collider->shapeKind() != ShapeKind::Box) ++tally.curvedHits;
     ASSERT_TRUE(ours.collider == bullet.collider || Tie(ours, *bullet.collider, origin, direction))
-        << levelName << " ray " << i << ": " << ours.collider->name() << " at " << ours.distance << ", Bullet "
-        << bullet.collider->name() << " at " << bullet.distance;
-    ASSERT_NEAR(ours.distance, bullet.distance, DistanceTolerance(ours, direction))
-        << levelName << " ray " << i << ": " << ours.collider->name() << (ours.collider->IsStatic() ? "" : " (on a body)");
+        << ray << ": " << Text(ours) << ", Bullet " << Text(bullet);
+    ASSERT_NEAR(ours.distance, bullet.distance, DistanceTolerance(ours, direction)) << ray << ": " << Text(ours);
   }
 }
 

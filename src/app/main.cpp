@@ -1,22 +1,56 @@
 // hidehunt: the command line, then the desktop window or the headless loop.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/assets/data_dir.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/prefs.h"
 #include "game/boot.h"
 #include "platform/services.h"
+#include "presentation/view_rig.h"
+#include "render/content_locator.h"
+#include "render/desktop.h"
+#include "ui/hud/match_hud.h"
+#include "ui/hud/match_prompts.h"
 
 namespace {
 
+constexpr float AUTOPLAY_PROMPT_SECONDS = 1.5f;  // how long the autopilot looks at a prompt
+
 std::filesystem::path ContentDir(const app::Options& options) {
   if (!options.contentDir.empty()) return options.contentDir;
-  return HH_SOURCE_CONTENT_DIR;
+  return render::LocateContent(render::ExecutableDir());
+}
+
+// The game in its window; where there is no display, the headless game with the autopilot.
+int RunWindowed(engine::Engine& engine, const app::Options& options) {
+  render::DesktopOptions desktop;
+  desktop.screenshot = options.screenshot;
+  desktop.frames = options.frames;
+  desktop.fullscreen = options.fullscreen;
+  desktop.autoplay = options.autoplay;
+  hh::ViewRig::Create(engine);
+  hh::MatchHud::Create(engine);
+  hh::MatchPrompts& prompts = hh::MatchPrompts::Create(engine);
+  std::unique_ptr<app::Autopilot> pilot;
+  if (options.autoplay) {
+    pilot = std::make_unique<app::Autopilot>(engine::InstallInput(engine).controls());
+    prompts.autoConfirmSeconds = AUTOPLAY_PROMPT_SECONDS;
+    desktop.beforeFrame = [&pilot] { pilot->Tick(); };
+  }
+  const int status = render::RunDesktop(engine, desktop);
+  if (status != render::DESKTOP_NO_DISPLAY || !options.screenshot.empty()) return status;
+  std::fputs("hidehunt: no display; playing headless with the autopilot instead\n", stderr);
+  app::Options headless = options;
+  headless.autoplay = true;
+  return app::RunHeadless(engine, headless);
 }
 
 }  // namespace
@@ -51,7 +85,7 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     auto services = hh::Boot(engine, boot);
     if (!services) return 1;
-    status = app::RunHeadless(engine, *options);
+    status = options->headless ? app::RunHeadless(engine, *options) : RunWindowed(engine, *options);
   }
   engine::Prefs::Close();
   return status;

@@ -36,11 +36,15 @@ ViewRig& ViewRig::Create(engine::Engine& engine) {
   return rig;
 }
 
+// While the match is in play (the in-game mask on) the view is the target's own, whichever
+// perspective the character is in now; otherwise only a followed character in first person.
 Character* ViewRig::FirstPersonTarget() const {
   const CameraController* controller = CameraController::Instance();
-  Character* target = controller && controller->following ? controller->target.Get() : nullptr;
+  Character* target = controller ? controller->target.Get() : nullptr;
   const PerspectiveCamera* eye = target ? target->perspectiveCamera.Get() : nullptr;
-  return eye && eye->GetPerspective() == Perspective::FirstPerson ? target : nullptr;
+  if (!eye) return nullptr;
+  const bool followedInFirstPerson = controller->following && eye->GetPerspective() == Perspective::FirstPerson;
+  return controller->ingameMask || followedInFirstPerson ? target : nullptr;
 }
 
 void ViewRig::LateUpdate() {

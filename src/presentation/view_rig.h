@@ -2,7 +2,8 @@
 // The cameras the player looks through. Where the view is, the camera controller decides (the
 // lobby stations, whom it follows); this rig holds the engine cameras that draw it. The main
 // camera takes the controller's pose, or, while the controller follows a character seen in
-// first person, the pose of that character's eye rig. The weapon camera rides on the main one
+// first person, or has a target while the match is in play, the pose of that character's eye
+// rig. The weapon camera rides on the main one
 // and draws only the first-person layer, over the world, while the in-game mask is on. In first
 // person the followed character's own figure is left out of the picture, so its head does not
 // fill the view; it comes back when the view leaves it.

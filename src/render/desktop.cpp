@@ -220,7 +220,10 @@ int DesktopLoop::Run() {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     if (!PumpEvents()) break;
     const float seconds = NextFrameSeconds();
-    if (!paused()) engine_.Step(seconds);
+    if (!paused()) {
+      if (options_.beforeFrame) options_.beforeFrame();
+      engine_.Step(seconds);
+    }
     ApplyMouseCapture();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -4,6 +4,7 @@
 // window that persist. The app's main calls RunDesktop once the game is booted.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct DesktopOptions {
   std::optional<bool> vsync;         // overrides the stored setting
   int width = 0, height = 0;         // window size; 0 takes the stored size
   bool autoplay = false;             // the autopilot plays: keep running when focus is lost
+  std::function<void()> beforeFrame; // runs before each step of the game (the autopilot's hands)
   std::string title = "Hide & Hunt";
 };
 

@@ -1,4 +1,4 @@
-// The view rig follows the camera controller, and a followed character's eyes in first person.
+// The view rig follows the camera controller, and its target's eyes in play or in first person.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,11 @@ TEST_F(ViewRigTest, SitsWhereTheControllerIsUntilItFollowsSomeoneInFirstPerson) 
   EXPECT_TRUE(rig.weaponCamera->enabled());
   EXPECT_TRUE(figure->shadowsOnly);  // the player does not see the inside of its own head
 
-  eye->SetPerspective(hh::Perspective::ThirdPerson);
+  eye->SetPerspective(hh::Perspective::ThirdPerson);  // still in play: still the player's view
+  eye->transform().SetLocalRotation(engine::Euler(-15, 0, 0));
+  Frame();
+  ExpectAt(rig.transform(), eye->GetCameraTransform());
+
   controller.SetLobbyMask();
   Frame();
   ExpectAt(rig.transform(), controllerObject.transform());

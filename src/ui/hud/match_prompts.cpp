@@ -5,6 +5,7 @@
 #include "core/fsm.h"
 #include "core/types.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -99,7 +100,9 @@ void MatchPrompts::Update() {
   Show(playPrompt, Is(state, GameState::LOBBY));
   Show(rolePrompt, Is(state, GameState::CHOOSE_ROLE));
   Show(continuePrompt, Is(state, GameState::END_GAME));
-  if (ConfirmPressed() && !Is(state, GameState::IN_GAME)) {
+  if (state != lastState_) lastState_ = state, stateSince_ = engine::Time::unscaledTime();
+  const bool autoConfirm = autoConfirmSeconds >= 0 && engine::Time::unscaledTime() - stateSince_ >= autoConfirmSeconds;
+  if ((ConfirmPressed() || autoConfirm) && !Is(state, GameState::IN_GAME)) {
     if (Is(state, GameState::LOBBY)) Play();
     if (Is(state, GameState::CHOOSE_ROLE)) KeepRole();
     if (Is(state, GameState::END_GAME)) Continue();

@@ -23,6 +23,9 @@ class MatchPrompts : public engine::Component {
 
   void Update() override;
 
+  // When not negative, a prompt that has shown this long confirms itself (the autopilot's runs).
+  float autoConfirmSeconds = -1;
+
   // What the three prompts do.
   static void Play();
   static void KeepRole();
@@ -37,6 +40,8 @@ class MatchPrompts : public engine::Component {
   void UpdateMouseCapture(int state);
 
   bool mouseGivenBack_ = false;
+  int lastState_ = -1;
+  float stateSince_ = 0;
 };
 
 }  // namespace hh

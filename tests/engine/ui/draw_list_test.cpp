@@ -150,7 +150,9 @@ TEST_F(DrawListTest, RadialFillCoversItsShareOfTheRectangle) {
     ASSERT_EQ(ui.drawList().commands.size(), 1u) << amount;
     const float area = CommandArea(ui.drawList(), ui.drawList().commands[0]);
     // Pie slices of a rectangle are not proportional to the angle; quarter turns are.
-    if (amount == 0.25f || amount == 0.5f || amount == 1.0f) EXPECT_NEAR(area, 20000 * amount, 1) << amount;
+    if (amount == 0.25f || amount == 0.5f || amount == 1.0f) {
+      EXPECT_NEAR(area, 20000 * amount, 1) << amount;
+    }
     EXPECT_GT(area, 0);
   }
   timer.fillAmount = 0;

@@ -1,6 +1,9 @@
 #include "engine/core/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -42,29 +45,49 @@ void Engine::Step(float unscaledDeltaTime) {
   Engine* previous = current_;
   current_ = this;
   RoutineScheduler::SetCurrent(&routines_);
+  const bool timed = profile_.enabled;
 
-  time_.unscaledDeltaTime = std::max(unscaledDeltaTime, 0.0f);
-  UpdateClocks();
-  DrainMainThreadQueue();
-  scenes_.ProcessPendingLoads();
-
-  for (auto& s : systems_) s.system->BeginFrame();
-  RunPendingStarts();
+  Timed(timed, profile_.bookkeeping, [&] {
+    time_.unscaledDeltaTime = std::max(unscaledDeltaTime, 0.0f);
+    UpdateClocks();
+    DrainMainThreadQueue();
+    scenes_.ProcessPendingLoads();
+  });
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+  Timed(timed, profile_.bookkeeping, [&] { RunPendingStarts(); });
   RunFixedSteps();
 
-  RunPass(updateList_, [](Component& c) { c.Update(); });
-  for (auto& s : systems_) s.system->Update(time_.deltaTime);
-  routines_.ResumeFrame();
-  tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  Timed(timed, profile_.updateComponents, [&] { RunPass(updateList_, [](Component& c) { c.Update(); }); });
+  ForEachSystem([&](EngineSystem& s) { s.Update(time_.deltaTime); });
+  Timed(timed, profile_.routinesAndTweens, [&] {
+    routines_.ResumeFrame();
+    tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  });
 
-  RunPass(lateUpdateList_, [](Component& c) { c.LateUpdate(); });
-  for (auto& s : systems_) s.system->LateUpdate(time_.deltaTime);
+  Timed(timed, profile_.lateComponents, [&] { RunPass(lateUpdateList_, [](Component& c) { c.LateUpdate(); }); });
+  ForEachSystem([&](EngineSystem& s) { s.LateUpdate(time_.deltaTime); });
 
-  routines_.ResumeEndOfFrame();
-  for (auto& s : systems_) s.system->EndFrame();
-  FlushDestroyed();
+  Timed(timed, profile_.routinesAndTweens, [&] { routines_.ResumeEndOfFrame(); });
+  ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+  Timed(timed, profile_.bookkeeping, [&] { FlushDestroyed(); });
+  profile_.frames += timed;
 
   current_ = previous ? previous : this;
+}
+
+template <class Call>
+void Engine::ForEachSystem(Call call) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    Timed(profile_.enabled, profile_.systems[i].seconds, [&] { call(*systems_[i].system); });
+  }
+}
+
+std::string Engine::SystemName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
 }
 
 void Engine::UpdateClocks() {
@@ -83,8 +106,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    RunPass(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); });
-    for (auto& s : systems_) s.system->FixedStep(step);
+    Timed(profile_.enabled, profile_.fixedComponents, [&] { RunPass(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); }); });
+    ForEachSystem([step](EngineSystem& s) { s.FixedStep(step); });
     time_.inFixedStep = false;
   }
 }

@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
@@ -52,12 +53,15 @@ class Engine {
   TemplateLibrary& templates() { return templates_; }
   RoutineScheduler& routines() { return routines_; }
   TweenManager& tweens() { return tweens_; }
+  // Frame timing by pass and by system, for benchmarks and the developer overlay.
+  FrameProfile& profile() { return profile_; }
 
   // Subsystems, created by their layer and reached by type.
   template <class T>
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    profile_.systems.push_back({SystemName(typeid(T)), 0});
     return ref;
   }
   template <class T>
@@ -116,6 +120,9 @@ class Engine {
   void FlushDestroyed();
   void DrainMainThreadQueue();
   void UpdateClocks();
+  template <class Call>
+  void ForEachSystem(Call call);
+  static std::string SystemName(const std::type_info& type);
 
   // Bookkeeping the game objects report to.
   void RegisterHooks(Component& component);
@@ -130,6 +137,7 @@ class Engine {
   Engine* previous_ = nullptr;
 
   TimeState time_;
+  FrameProfile profile_;
   RoutineScheduler routines_;
   TweenManager tweens_;
   TemplateLibrary templates_;

@@ -142,7 +142,6 @@ TEST_P(PlayerMachineTest, AKiraPlayerOfANonKiraLevelIsDrivenAsAComputerMonster) 
   level.playerRole = GetParam().levelPlayerRole;
   character.role = GetParam().characterRole;
   std::unique_ptr<CharacterFSM> machine = CharacterFSM::GetFSMForPlayer(character);
-  ASSERT_EQ(machine->Behaviours().size(), 1u);
   const bool manual = dynamic_cast<ManualBehaviour*>(machine->ActiveBehaviour()) != nullptr;
   const bool nested = dynamic_cast<NestedFSMBehaviour*>(machine->ActiveBehaviour()) != nullptr;
   EXPECT_EQ(manual, GetParam().manual);

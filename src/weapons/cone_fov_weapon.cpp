@@ -109,15 +109,7 @@ void ConeFOVWeapon::Execute(Character& victim) {
 }
 
 bool ConeFOVWeapon::ShouldAIAttack() {
-  LevelManager* level = LevelManager::Instance();
-  Character* holder = character.Get();
-  if (!level || !holder || !CanAttack()) return false;
-  for (const auto& handle : level->characters) {
-    Character* other = handle.Get();
-    if (!other || other == holder || !other->IsAlive || !other->CanDie || other->role != Role::Kira) continue;
-    if (IsInRange(other->transform().position(), other->Size())) return true;
-  }
-  return false;
+  return AnyHuntedInRange([](const Character&, const Character& other) { return other.role == Role::Kira; });
 }
 
 void ConeFOVWeapon::OnAttackFrame() {
@@ -177,16 +169,8 @@ bool ZombieWeapon::CanKill(Character* target) {
 }
 
 bool ZombieWeapon::ShouldAIAttack() {
-  LevelManager* level = LevelManager::Instance();
-  Character* holder = character.Get();
-  if (!level || !holder || !CanAttack()) return false;
-  for (const auto& handle : level->characters) {
-    Character* other = handle.Get();
-    if (!other || other == holder || !other->IsAlive || !other->CanDie) continue;
-    if (other->role == Role::Kira && holder->role == Role::Kira) continue;
-    if (IsInRange(other->transform().position(), other->Size())) return true;
-  }
-  return false;
+  return AnyHuntedInRange(
+      [](const Character& holder, const Character& other) { return other.role != Role::Kira || holder.role != Role::Kira; });
 }
 
 void ZombieWeapon::Execute(Character& victim) {

@@ -62,19 +62,6 @@ bool ProjectileWeapon::IsInRange(const engine::Vector3& position, float size) {
   return data && IsInStrip(position, size, data->Range);
 }
 
-template <class Pred>
-bool ProjectileWeapon::AnyHuntedInRange(Pred hunted) {
-  LevelManager* level = LevelManager::Instance();
-  Character* holder = character.Get();
-  if (!level || !holder || !CanAttack()) return false;
-  for (const auto& handle : level->characters) {
-    Character* other = handle.Get();
-    if (!other || other == holder || !other->IsAlive || !other->CanDie || !hunted(*other)) continue;
-    if (IsInRange(other->transform().position(), other->Size())) return true;
-  }
-  return false;
-}
-
 engine::Transform& ProjectileWeapon::Eye() const {
   Character* holder = character.Get();
   PerspectiveCamera* eye = holder->perspectiveCamera.Get();
@@ -160,7 +147,7 @@ void ZombieRangeWeapon::CleanUp() {
 int ZombieRangeWeapon::ExtraTargetLayer(const Character& holder) const { return holder.role == Role::Kira ? 13 : 2; }
 
 bool ZombieRangeWeapon::ShouldAIAttack() {
-  return AnyHuntedInRange([](const Character& other) { return other.role == Role::Kira; });
+  return AnyHuntedInRange([](const Character&, const Character& other) { return other.role == Role::Kira; });
 }
 
 void ZombieRangeWeapon::Draw() {
@@ -226,7 +213,7 @@ void ZombieRangeWeapon::OnAttackFrame() {
 int ThrowWeapon::ExtraTargetLayer(const Character& holder) const { return EnumUti::IsHuman(holder.role) ? 2 : 13; }
 
 bool ThrowWeapon::ShouldAIAttack() {
-  return AnyHuntedInRange([](const Character& other) { return EnumUti::IsHuman(other.role); });
+  return AnyHuntedInRange([](const Character&, const Character& other) { return EnumUti::IsHuman(other.role); });
 }
 
 void ThrowWeapon::Draw() {

@@ -49,9 +49,6 @@ class ProjectileWeapon : public Weapon {
   BulletCollisionHandler* Launch(const engine::Vector3& from, const engine::Vector3& target);
   engine::Transform& Eye() const;
   GunWeaponUser* Gun() const;
-  // Whether some other living character for which `hunted` holds is in range.
-  template <class Pred>
-  bool AnyHuntedInRange(Pred hunted);
 
  private:
   void Classify(engine::GameObject& object, const engine::Vector3& point);

@@ -99,15 +99,7 @@ bool RaycastWeapon::IsInRange(const engine::Vector3& position, float size) {
 }
 
 bool RaycastWeapon::ShouldAIAttack() {
-  LevelManager* level = LevelManager::Instance();
-  Character* holder = character.Get();
-  if (!level || !holder || !CanAttack()) return false;
-  for (const auto& handle : level->characters) {
-    Character* other = handle.Get();
-    if (!other || other == holder || !other->IsAlive || !other->CanDie || EnumUti::IsHuman(other->role)) continue;
-    if (IsInRange(other->transform().position(), other->Size())) return true;
-  }
-  return false;
+  return AnyHuntedInRange([](const Character&, const Character& other) { return !EnumUti::IsHuman(other.role); });
 }
 
 void RaycastWeapon::OnUpdate() {

@@ -65,15 +65,7 @@ bool RectangleFOVWeapon::IsInRange(const engine::Vector3& position, float size) 
 }
 
 bool RectangleFOVWeapon::ShouldAIAttack() {
-  LevelManager* level = LevelManager::Instance();
-  Character* holder = character.Get();
-  if (!level || !holder || !CanAttack()) return false;
-  for (const auto& handle : level->characters) {
-    Character* other = handle.Get();
-    if (!other || other == holder || !other->IsAlive || !other->CanDie || other->role != Role::Kira) continue;
-    if (IsInRange(other->transform().position(), other->Size())) return true;
-  }
-  return false;
+  return AnyHuntedInRange([](const Character&, const Character& other) { return other.role == Role::Kira; });
 }
 
 void RectangleFOVWeapon::OnUpdate() {

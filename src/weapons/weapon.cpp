@@ -97,6 +97,18 @@ bool Weapon::IsInStrip(const engine::Vector3& position, float size, float range)
   return Intersection::IsRectangleIntersectWithCircle({-scale / 2, range, scale / 2, 0}, {local.x, local.z, size});
 }
 
+bool Weapon::AnyHuntedInRange(bool (*hunted)(const Character& holder, const Character& other)) {
+  LevelManager* level = LevelManager::Instance();
+  Character* holder = character.Get();
+  if (!level || !holder || !CanAttack()) return false;
+  for (const auto& handle : level->characters) {
+    Character* other = handle.Get();
+    if (!other || other == holder || !other->IsAlive || !other->CanDie || !hunted(*holder, *other)) continue;
+    if (IsInRange(other->transform().position(), other->Size())) return true;
+  }
+  return false;
+}
+
 void Weapon::SpawnKey(const engine::Vector3& center) {
   engine::Log::Info("Request key");
   const float radius = engine::Random::Range(KEY_DROP_MIN_RADIUS, KEY_DROP_MAX_RADIUS);

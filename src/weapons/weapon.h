@@ -47,6 +47,10 @@ class Weapon : public engine::Component {
   // Drops a key near `center` (a destroyed breakable object's place) when the nav mesh allows.
   static void SpawnKey(const engine::Vector3& center);
 
+  // Whether some other living character that can die, and that `hunted` accepts for this
+  // holder, is in range while the weapon can attack: the computer's cue to attack.
+  bool AnyHuntedInRange(bool (*hunted)(const Character& holder, const Character& other));
+
   // Destroys a breakable object with its break effect and sound, maybe dropping a key.
   static void BreakObject(engine::GameObject& object);
 

@@ -1,6 +1,6 @@
 #pragma once
-// A headless world for weapon tests: physics, navigation, the shipped templates and data, a
-// floor, the level's manager (whose character list the attack frame scans), the event hub and
+// A headless world for weapon tests: the characters' world (physics, navigation, the shipped
+// templates and data, a floor) plus the level's manager (whose character list the attack frame scans), the event hub and
 // the prefab storage. Characters come from the real role templates and are armed with the real
 // weapon templates, exactly as the combat director arms them.
 
@@ -9,18 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "characters/character.h"
+#include "characters/character_world.h"
 #include "core/event_broker.h"
 #include "core/prefab_storage.h"
 #include "core/types.h"
-#include "engine/assets/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "game/level_manager.h"
 #include "weapons/character_weapon_manager.h"
 #include "weapons/weapon.h"
@@ -28,26 +26,15 @@
 
 namespace weapon_test {
 
-class WeaponWorld {
+class WeaponWorld : public character_test::CharacterWorld {
  public:
-  static constexpr float FRAME = 1.0f / 60.0f;
   // What the characters' eyes are blocked by and see: scenery, characters, breakables.
   static constexpr int SIGHT = (1 << engine::Layers::Wall) | (1 << engine::Layers::Door) |
                                (1 << engine::Layers::Player) | (1 << engine::Layers::BreakableObject);
-
   static constexpr float EYE_HEIGHT = 1.3f;
 
   WeaponWorld() {
     engine::Random::InitState(7);
-    engine::InstallPhysics(engine);
-    engine::InstallNavigation(engine);
-    engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
-    engine::RegisterContentTemplates(engine);
-    engine::GameObject& floor = engine.CreateGameObject("Floor");
-    floor.transform().SetPosition({0, -0.5f, 0});
-    auto& box = floor.AddComponent<engine::BoxCollider>();
-    box.SetSize({60, 1, 60});
-    box.SetWalkable(true);
     engine::GameObject& hub = engine.CreateGameObject("Hub");
     hub.AddComponent<hh::EventBroker>();
     hub.AddComponent<hh::PrefabStorage>();
@@ -105,12 +92,6 @@ class WeaponWorld {
     return crate;
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Step(FRAME);
-  }
-  void Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5f)); }
-
-  engine::Engine engine;
   hh::LevelManager* level = nullptr;
 };
 

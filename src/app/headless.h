@@ -1,5 +1,7 @@
 #pragma once
-// The game without a window: fixed 1/60 s frames as fast as the CPU allows.
+// The game without a window: fixed 1/60 s frames as fast as the CPU allows. With --autoplay the
+// lobby's play button is tapped, a role choice is declined, and the end screens lead on to the
+// next level's lobby; the autopilot plays the player's character.
 
 #include "app/options.h"
 
@@ -9,7 +11,9 @@ class Engine;
 
 namespace app {
 
-// Runs `options.frames` frames, printing each change of game state to standard output.
+// Runs `options.frames` frames, or with --autoplay until `options.matches` matches have ended
+// (one when none is asked for). Prints each change of game state, and at the start of each
+// match the roles and counts. Non-zero when a match could not be set up.
 int RunHeadless(engine::Engine& engine, const Options& options);
 
 }  // namespace app

@@ -236,9 +236,13 @@ int LevelManager::KillerCount(Role role) const {
 std::optional<std::vector<engine::Vector3>> LevelManager::SpawnPositions(int count) {
   Spawner* spawner = Spawner::Instance();
   const bool fixedFirst = DisplayLevel() <= 3 && !characterPositions.empty();
-  std::vector<engine::Vector3> drawn = fixedFirst
-                                           ? spawner->GetRandomSpawnPosition(count, characterPositions[0].position, SPAWN_SPACING)
-                                           : spawner->GetRandomSpawnPosition(count, SPAWN_SPACING);
+  std::vector<engine::Vector3> drawn;
+  // A crowded map can fail one draw by bad luck; only a map that fails every draw is refused.
+  for (int attempt = 0; attempt < SPAWN_DRAWS; ++attempt) {
+    drawn = fixedFirst ? spawner->GetRandomSpawnPosition(count, characterPositions[0].position, SPAWN_SPACING)
+                       : spawner->GetRandomSpawnPosition(count, SPAWN_SPACING);
+    if (Spawner::lastDrawComplete) break;
+  }
   if (!Spawner::lastDrawComplete) {
     setUpError = "the map square of side " + std::to_string(mapSize) + " has no room for " + std::to_string(count) +
                  " characters " + std::to_string(static_cast<int>(SPAWN_SPACING)) + " units apart on the navigation mesh";

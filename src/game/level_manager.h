@@ -43,6 +43,7 @@ class LevelManager : public engine::Component {
  public:
   static constexpr float SPAWN_SPACING = 25;        // what spawning uses; minDistance is unused
   static constexpr float PLACEMENT_RADIUS = 30;     // nav-mesh search around a placement
+  static constexpr int SPAWN_DRAWS = 5;             // whole draws tried before a map is refused
   static constexpr float MONSTER_TIME_FACTOR = 1.5f;
   static constexpr float KEY_DROP_CHANCE = 30;      // percent, once per level
 

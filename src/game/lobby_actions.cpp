@@ -48,7 +48,7 @@ int LobbyAction::ChooseStation(int stationCount) {
 }
 
 void LobbyAction::OnEnter() {
-  PlayMatchSound(MatchSound::Lobby);
+  PlayMatchSound(GameSound::Lobby);
   LevelManager* level = Level();
   const int station = level ? ChooseStation(static_cast<int>(level->mapCameras.size())) : -1;
   const engine::GameObject* stationObject = station >= 0 ? level->mapCameras[static_cast<size_t>(station)].Get() : nullptr;
@@ -64,7 +64,7 @@ void LobbyAction::OnEnter() {
 }
 
 void LobbyAction::OnExit() {
-  StopMatchSound();
+  StopMatchSound(GameSound::Lobby);
   ShowScreen(Screen::UpgradePanel, false);
 }
 
@@ -110,7 +110,7 @@ void PreStartAction::CountDownEnter() {
   }
   ShowScreen(Screen::LevelInfo, true);
   ShowScreen(Screen::PlayerHUD, true);
-  PlayMatchSound(MatchSound::BGM);
+  PlayMatchSound(GameSound::BGM);
   ShowScreen(Screen::InGameCanvas, true);
   ShowScreen(Screen::CoinDisplay, false);
   if (camera) camera->SetIngameMask();
@@ -147,7 +147,7 @@ void PreStartAction::CountDownUpdate() {
 // --- Revive count-down ----------------------------------------------------------------------
 
 void ReviveAction::OnEnter() {
-  PlayMatchSound(MatchSound::BGM);
+  PlayMatchSound(GameSound::BGM);
   LevelManager* level = Level();
   Character* player = level ? level->Player() : nullptr;
   if (player) player->Revive();

@@ -125,7 +125,7 @@ void IngameAction::OnExit() {
   }
   ShowScreen(Screen::NextBotLens, false);
   ShowScreen(Screen::PauseButton, false);
-  StopMatchSound();
+  StopMatchSound(GameSound::BGM);
   ShowScreen(Screen::PlayerHUD, false);
   ShowScreen(Screen::PlayerControlCanvas, false);
   ShowScreen(Screen::SpeedBoosterFX, false);
@@ -169,7 +169,7 @@ void EndgameAction::OnEnter() {
     Analytics::LogEvent(LevelEvent("level_win_", displayLevel));
     if (player) gameManager->SpawnEffWin(player->transform());
   }
-  PlayResultSound(result);
+  if (result != LevelResult::NotDecided) PlayMatchSound(result);
   if (!headExplosion_.IsNull()) gameManager->StopCoroutine(headExplosion_);
   headExplosion_ = gameManager->StartCoroutine(HeadExplosion());
 }

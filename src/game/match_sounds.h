@@ -1,16 +1,12 @@
 #pragma once
-// The game states' sounds: lobby music, the match's background music, the result jingles and
-// the player's footsteps, played through the sound manager.
+// The game states' sounds, through the sound manager when it is there.
 
-#include "core/types.h"
+#include "presentation/sound_names.h"
 
 namespace hh {
 
-enum class MatchSound { Lobby, BGM, Win, Lose };
-
-void PlayMatchSound(MatchSound sound);
-void PlayResultSound(LevelResult result);
-void StopMatchSound();
+void PlayMatchSound(const SoundName& sound);
+void StopMatchSound(const SoundName& sound);
 void StopFootStep();
 
 }  // namespace hh

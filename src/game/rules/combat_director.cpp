@@ -11,7 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/level_manager.h"
-#include "game/rules/weapon_hookup.h"
+#include "weapons/character_weapon_manager.h"
+#include "weapons/weapon_user.h"
 
 namespace hh {
 
@@ -94,8 +95,8 @@ void CombatDirector::Init() {
     const bool weaponless = character->role == Role::GiantCamera || character->role == Role::GiantToilet;
     const bool keepsPlayerWeapon = character->isPlayer && PlayerWeaponUser && !weaponless;
     const engine::Template* weapon = keepsPlayerWeapon ? PlayerWeaponUser : ChooseWeapon(character->role);
-    if (weapon) SetupCharacterWeapon(*weapon, *character);
-    SetCharacterFSM(weapon && IsGunnerWeapon(*weapon), *character);
+    const WeaponUser* equipped = weapon ? SetupCharacterWeapon(*weapon, *character) : nullptr;
+    SetCharacterFSM(equipped && equipped->IsGunner(), *character);
     if (character->isPlayer) PlayerWeaponUser = weapon;
   }
 }
@@ -118,12 +119,19 @@ void CombatDirector::SetCharacterFSM(bool gunner, Character& character) {
   }
 }
 
-void CombatDirector::SetupCharacterWeapon(const engine::Template& weapon, Character& character) {
-  EquipWeapon(character, weapon);
+WeaponUser* CombatDirector::SetupCharacterWeapon(const engine::Template& weapon, Character& character) {
+  // The character's own Start may not have run yet (it was spawned this frame): look the
+  // manager up on the object rather than through the character.
+  auto* weapons = character.gameObject().GetComponentInChildren<CharacterWeaponManager>(true);
+  if (!weapons) {
+    engine::Log::Warning("CombatDirector: " + character.name() + " has no CharacterWeaponManager to hold " + weapon.name());
+    return nullptr;
+  }
+  return weapons->EquipWeapon(weapon);
 }
 
 void CombatDirector::OnChangeWeapon(WeaponUser& weaponUser, Character& character) {
-  SetCharacterFSM(IsGunner(weaponUser), character);
+  SetCharacterFSM(weaponUser.IsGunner(), character);
 }
 
 }  // namespace hh

@@ -36,7 +36,8 @@ class CombatDirector : public engine::Component {
   const engine::Template* ChooseWeapon(Role role) const;
   // `gunner`: the character's weapon is a gun.
   void SetCharacterFSM(bool gunner, Character& character);
-  void SetupCharacterWeapon(const engine::Template& weapon, Character& character);
+  // Equips a copy of `weapon` (which raises OnChangeWeapon); the new weapon, null when none.
+  WeaponUser* SetupCharacterWeapon(const engine::Template& weapon, Character& character);
 
  private:
   void OnChangeWeapon(WeaponUser& weaponUser, Character& character);

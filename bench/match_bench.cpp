@@ -1,0 +1,140 @@
+// One full game tick of a match in full swing: 40 characters of mixed roles on a shipped level,
+// each running its behaviour machine and weapons, with the physics step and the agents. The
+// counters split the tick by engine pass and system, and give game seconds per wall second.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "characters/character.h"
+#include "core/types.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/prefs/prefs.h"
+#include "game/boot.h"
+#include "game/characters_container.h"
+#include "game/game_fsm.h"
+#include "game/game_manager.h"
+#include "game/level_manager.h"
+#include "game/rules/combat_director.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCharacters = 40;
+constexpr int kMatchLevel = 1;
+
+// The roles of the crowd beyond the level's own characters, in turn.
+constexpr hh::Role kCrowd[] = {hh::Role::Human, hh::Role::Human, hh::Role::Kira, hh::Role::Human,
+                               hh::Role::Rixa,  hh::Role::Human, hh::Role::Vora, hh::Role::Fyra};
+
+class CrowdedMatch {
+ public:
+  CrowdedMatch() {
+    dataDir_ = std::filesystem::temp_directory_path() / "hidehunt-match-bench";
+    std::filesystem::create_directories(dataDir_);
+    hh::BootOptions options;
+    options.dataDir = dataDir_;
+    options.contentDir = HH_SOURCE_CONTENT_DIR;
+    options.seed = 7;
+    options.startLevel = kMatchLevel;
+    services_ = hh::Boot(engine, options);
+  }
+  ~CrowdedMatch() {
+    services_.reset();
+    engine::Prefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  // Into the match as a human, then fill the level up to kCharacters and play a few seconds.
+  bool Start() {
+    if (!services_ || !RunUntil([] { return Lobby(); })) return false;
+    hh::LevelManager& level = *hh::GameManager::Instance()->CurrentLevelManager();
+    level.isForcePlayerRole = true;
+    level.playerRole = hh::Role::Human;
+    hh::GameManager::Instance()->StartCurrentLevel();
+    if (!RunUntil([] { return State() == hh::GameState::IN_GAME; })) return false;
+    for (int i = static_cast<int>(level.characters.size()); i < kCharacters; ++i) AddToCrowd(level, kCrowd[i % 8]);
+    level.CountCharacters();
+    Frames(180);
+    return State() == hh::GameState::IN_GAME;
+  }
+  int Living() const {
+    int alive = 0;
+    for (const auto& c : hh::LevelManager::Instance()->characters) alive += c && c->IsAlive;
+    return alive;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Step(kFrame);
+  }
+
+  engine::Engine engine;
+
+ private:
+  static hh::GameState State() {
+    return static_cast<hh::GameState>(hh::GameManager::Instance()->GameStateController->GetCurrentState());
+  }
+  static bool Lobby() {
+    hh::GameManager* game = hh::GameManager::Instance();
+    return game && !game->IsLevelLoading && game->CurrentLevelManager();
+  }
+  template <class Done>
+  bool RunUntil(Done done) {
+    for (int i = 0; i < 60 * 30 && !done(); ++i) engine.Step(kFrame);
+    return done();
+  }
+
+  // A character placed as the level places its own, armed and given its machine.
+  static void AddToCrowd(hh::LevelManager& level, hh::Role role) {
+    hh::Character* c = hh::GameManager::Instance()->characterPool->GetCharacter(role, false);
+    if (!c) return;
+    const engine::Vector2 spot = engine::Random::insideUnitCircle() * (level.mapSize / 2);
+    level.SetUpCharacter(*c, level.mapCenter + engine::Vector3(spot.x, 0, spot.y));
+    c->SetRole(role);
+    level.characters.emplace_back(c);
+    hh::CombatDirector* director = level.combatDirector.Get();
+    if (!director) return;
+    const engine::Template* weapon = director->ChooseWeapon(role);
+    if (!weapon || !director->SetupCharacterWeapon(*weapon, *c)) director->SetCharacterFSM(false, *c);
+  }
+
+  std::filesystem::path dataDir_;
+  std::unique_ptr<platform::Services> services_;
+};
+
+void BM_MatchTick(benchmark::State& state) {
+  CrowdedMatch match;
+  if (!match.Start()) {
+    state.SkipWithError("the match did not start");
+    return;
+  }
+  engine::FrameProfile& profile = match.engine.profile();
+  profile.enabled = true;
+  profile.Reset();
+  const int livingAtStart = match.Living();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) match.engine.Step(kFrame);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const double frames = profile.frames > 0 ? profile.frames : 1;
+  const auto perFrame = [frames](double seconds) { return benchmark::Counter(seconds / frames * 1e6); };
+  state.counters["characters_alive_at_start"] = livingAtStart;
+  state.counters["us_fixed_components"] = perFrame(profile.fixedComponents);
+  state.counters["us_update_components"] = perFrame(profile.updateComponents);
+  state.counters["us_late_components"] = perFrame(profile.lateComponents);
+  state.counters["us_routines_tweens"] = perFrame(profile.routinesAndTweens);
+  state.counters["us_bookkeeping"] = perFrame(profile.bookkeeping);
+  for (const engine::FrameProfile::Slot& system : profile.systems) {
+    state.counters["us_" + system.name.substr(system.name.rfind(':') + 1)] = perFrame(system.seconds);
+  }
+  state.counters["game_s_per_wall_s"] = wall > 0 ? frames * kFrame / wall : 0;
+}
+BENCHMARK(BM_MatchTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Ids of navigation objects that live in the navigation system rather than in the object
-// registry, and the settings a crowd agent moves with. Each names a slot plus the generation the slot had, so an id outlives what it
-// named safely: it just stops resolving.
+// registry, and the settings a crowd agent moves with. Each id names a slot plus the generation
+// the slot had, so an id outlives what it named safely: it just stops resolving.
 
 #include <cstdint>
 

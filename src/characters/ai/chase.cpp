@@ -5,7 +5,6 @@
 #include "characters/ai/ai_world.h"
 #include "characters/character.h"
 #include "collectibles/collector.h"
-#include "core/event_broker.h"
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -89,9 +88,7 @@ bool ChaseTransition::IsConditionFullfilled() {
   Character* target = TakeNotedAttacker();
   if (!target) target = FindHeardTarget();
   if (!target) return false;
-  if (target == ai::LevelPlayer()) {
-    if (EventBroker* broker = EventBroker::Instance()) broker->EmitPlayerBeingTargetEvent();
-  }
+  AnnounceIfPlayer(*target);
   chaser_->Target = target;
   timeReact = REACTION_TIME;
   return true;

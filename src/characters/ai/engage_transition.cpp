@@ -2,14 +2,28 @@
 
 #include "characters/ai/ai_world.h"
 #include "characters/character.h"
+#include "collectibles/collector.h"
 #include "core/event_broker.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
+#include "weapons/character_weapon_manager.h"
 
 namespace hh {
+
+StandingAttackBehaviour::StandingAttackBehaviour(Character& character)
+    : BaseCharacterBehaviour(character), agent_(&character.Agent()) {
+  weaponManager = character.WeaponManager();
+}
+
+void StandingAttackBehaviour::Update() {
+  if (engine::Transform* aim = target.Get()) ai::TurnTowards(character(), aim->position());
+  if (CharacterWeaponManager* weapons = weaponManager.Get()) weapons->OnUpdate();
+  if (character().collector) character().collector->Collect();
+}
 
 EngageTransition::EngageTransition(CharacterBehaviour& start, CharacterBehaviour& end, int framePeriod,
                                    float reactionTime)
@@ -52,6 +66,11 @@ bool EngageTransition::Notices(Character& attacker, Character& victim, float rea
   const bool victimOnOurSide = isVictim || ai::AreAllies(victim, searcher);
   if (!victimOnOurSide || ai::AreAllies(attacker, searcher)) return false;
   return isVictim || engine::Distance(attacker.transform().position(), searcher.transform().position()) < reach;
+}
+
+void EngageTransition::AnnounceIfPlayer(const Character& target) {
+  if (&target != ai::LevelPlayer()) return;
+  if (EventBroker* broker = EventBroker::Instance()) broker->EmitPlayerBeingTargetEvent();
 }
 
 bool IsLiveTarget(const Character& hunter, const Character& target) {

@@ -6,7 +6,25 @@
 #include "characters/fsm/character_behaviour.h"
 #include "engine/core/event.h"
 
+namespace engine {
+class NavMeshAgent;
+class Transform;
+}  // namespace engine
+
 namespace hh {
+
+// A fighter that stands its ground: it turns towards its target by its role's turning speed
+// (height included) and lets its weapon decide when to strike.
+class StandingAttackBehaviour : public BaseCharacterBehaviour {
+ public:
+  explicit StandingAttackBehaviour(Character& character);
+  void Update() override;
+
+  engine::Handle<engine::Transform> target;
+
+ protected:
+  engine::Handle<engine::NavMeshAgent> agent_;
+};
 
 class EngageTransition : public Transition {
  public:
@@ -29,6 +47,8 @@ class EngageTransition : public Transition {
   // Whether this searcher takes notice of `attacker` hitting `victim`; the attacker is no
   // farther than `reach` unless the searcher itself was hit.
   bool Notices(Character& attacker, Character& victim, float reach) const;
+  // The hub tells the screens when the player becomes someone's target.
+  static void AnnounceIfPlayer(const Character& target);
 
  private:
   virtual void OnCombat(Character& attacker, Character& victim) = 0;

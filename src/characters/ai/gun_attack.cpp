@@ -2,14 +2,11 @@
 
 #include "characters/ai/ai_world.h"
 #include "characters/character.h"
-#include "collectibles/collector.h"
-#include "core/event_broker.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/layers.h"
-#include "weapons/character_weapon_manager.h"
 
 namespace hh {
 namespace {
@@ -20,23 +17,12 @@ int LineOfFireBlockers() { return engine::LayerMask::GetMask({"Wall", "Door", "D
 
 }  // namespace
 
-GunAttackBehaviour::GunAttackBehaviour(Character& character)
-    : BaseCharacterBehaviour(character), agent_(&character.Agent()) {
-  weaponManager = character.WeaponManager();
-}
-
 void GunAttackBehaviour::OnStart() {
   if (engine::NavMeshAgent* agent = agent_.Get()) {
     agent->updateRotation = false;
     agent->isStopped = true;
   }
   SetMovingState(false);
-}
-
-void GunAttackBehaviour::Update() {
-  if (engine::Transform* aim = target.Get()) ai::TurnTowards(character(), aim->position());
-  if (CharacterWeaponManager* weapons = weaponManager.Get()) weapons->OnUpdate();
-  if (character().collector) character().collector->Collect();
 }
 
 void GunAttackBehaviour::OnExit() {
@@ -61,9 +47,7 @@ bool GunAttackTransition::IsConditionFullfilled() {
   Character* found = TakeNotedAttacker();
   if (!found) found = FindTarget();
   if (!found) return false;
-  if (found == ai::LevelPlayer()) {
-    if (EventBroker* broker = EventBroker::Instance()) broker->EmitPlayerBeingTargetEvent();
-  }
+  AnnounceIfPlayer(*found);
   shooter_->target = &found->transform();
   timeReact = REACTION_TIME;
   return true;

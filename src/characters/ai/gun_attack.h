@@ -4,25 +4,14 @@
 
 #include "characters/ai/engage_transition.h"
 
-namespace engine {
-class NavMeshAgent;
-class Transform;
-}  // namespace engine
-
 namespace hh {
 
-class GunAttackBehaviour : public BaseCharacterBehaviour {
+class GunAttackBehaviour : public StandingAttackBehaviour {
  public:
-  explicit GunAttackBehaviour(Character& character);
+  explicit GunAttackBehaviour(Character& character) : StandingAttackBehaviour(character) {}
 
   void OnStart() override;
-  void Update() override;
   void OnExit() override;
-
-  engine::Handle<engine::Transform> target;
-
- private:
-  engine::Handle<engine::NavMeshAgent> agent_;
 };
 
 class GunAttackTransition : public EngageTransition {

@@ -2,15 +2,12 @@
 
 #include "characters/ai/ai_world.h"
 #include "characters/character.h"
-#include "collectibles/collector.h"
-#include "core/event_broker.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/layers.h"
-#include "weapons/character_weapon_manager.h"
 
 namespace hh {
 namespace {
@@ -22,19 +19,8 @@ int SightBlockers() { return engine::LayerMask::GetMask({"Wall", "Door"}); }
 
 }  // namespace
 
-ZombieRangeAttackBehaviour::ZombieRangeAttackBehaviour(Character& character)
-    : BaseCharacterBehaviour(character), agent_(&character.Agent()) {
-  weaponManager = character.WeaponManager();
-}
-
 void ZombieRangeAttackBehaviour::OnStart() {
   if (engine::NavMeshAgent* agent = agent_.Get()) agent->updateRotation = false;
-}
-
-void ZombieRangeAttackBehaviour::Update() {
-  if (engine::Transform* aim = target.Get()) ai::TurnTowards(character(), aim->position());
-  if (CharacterWeaponManager* weapons = weaponManager.Get()) weapons->OnUpdate();
-  if (character().collector) character().collector->Collect();
 }
 
 void ZombieRangeAttackBehaviour::OnExit() {
@@ -55,9 +41,7 @@ bool ZombieRangeAttackTransition::IsConditionFullfilled() {
   if (!found) return false;
   timeReact = REACTION_TIME_AFTER_ENGAGING;
   caster_->target = &found->transform();
-  if (found == ai::LevelPlayer()) {
-    if (EventBroker* broker = EventBroker::Instance()) broker->EmitPlayerBeingTargetEvent();
-  }
+  AnnounceIfPlayer(*found);
   return true;
 }
 

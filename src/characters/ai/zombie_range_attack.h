@@ -4,25 +4,14 @@
 
 #include "characters/ai/engage_transition.h"
 
-namespace engine {
-class NavMeshAgent;
-class Transform;
-}  // namespace engine
-
 namespace hh {
 
-class ZombieRangeAttackBehaviour : public BaseCharacterBehaviour {
+class ZombieRangeAttackBehaviour : public StandingAttackBehaviour {
  public:
-  explicit ZombieRangeAttackBehaviour(Character& character);
+  explicit ZombieRangeAttackBehaviour(Character& character) : StandingAttackBehaviour(character) {}
 
   void OnStart() override;
-  void Update() override;
   void OnExit() override;
-
-  engine::Handle<engine::Transform> target;
-
- private:
-  engine::Handle<engine::NavMeshAgent> agent_;
 };
 
 class ZombieRangeAttackTransition : public EngageTransition {

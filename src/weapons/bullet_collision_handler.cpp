@@ -47,7 +47,7 @@ void BulletCollisionHandler::Explode() {
       Hurt(*victim);
     }
   }
-  SimplePool::Spawn(hitFX, at, engine::IdentityRotation(), true);
+  if (hitFX) SimplePool::Spawn(hitFX, at, engine::IdentityRotation(), true);
   DestroySelf();
 }
 

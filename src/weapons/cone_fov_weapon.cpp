@@ -68,7 +68,8 @@ bool ConeFOVWeapon::CanAttack() {
 }
 
 bool ConeFOVWeapon::IsInRange(const engine::Vector3& position, float size) {
-  return fieldOfView && fieldOfView->IsInRange(position, size);
+  // A weapon without its field-of-view record reaches nothing, not even at touching range.
+  return fieldOfView && fieldOfView->Parameter() && fieldOfView->IsInRange(position, size);
 }
 
 bool ConeFOVWeapon::HasTargetInRange() {

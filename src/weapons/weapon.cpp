@@ -125,8 +125,9 @@ void Weapon::SpawnKey(const engine::Vector3& center) {
 
 void Weapon::BreakObject(engine::GameObject& object) {
   const engine::Vector3 at = object.transform().position();
-  if (PrefabStorage* storage = PrefabStorage::Instance()) {
-    SimplePool::Spawn(storage->FXObjectBreak(), at, engine::IdentityRotation(), true);
+  PrefabStorage* storage = PrefabStorage::Instance();
+  if (const engine::Template* effect = storage ? storage->FXObjectBreak() : nullptr) {
+    SimplePool::Spawn(effect, at, engine::IdentityRotation(), true);
   }
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(engine::AudioClips::Get("break"));
   LevelManager* level = LevelManager::Instance();

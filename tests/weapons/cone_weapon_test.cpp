@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/health.h"
+#include "collectibles/collector.h"
 #include "engine/core/time.h"
 #include "game/game_manager.h"
 #include "weapon_world.h"
@@ -111,6 +112,18 @@ TEST_F(ConeWeaponTest, ATargetThatCannotDieIsNeitherSeenNorKilled) {
   world.Seconds(2);
   EXPECT_TRUE(shielded.IsAlive);
   EXPECT_FALSE(open.IsAlive);
+}
+
+TEST_F(ConeWeaponTest, AnInvisibleTargetIsSeenOnlyWhileTheHolderIsAttacking) {
+  Character& kira = Kira();
+  Character& ghost = world.Make(Role::Human, {0, 0, 3});
+  ghost.collector->AddResource(hh::CollectibleType::Invisible, 1);
+  world.Frames(1);
+  claws->fieldOfView->DrawFieldOfView();
+  EXPECT_FALSE(Sees(ghost));
+  kira.isAttacking = true;
+  claws->fieldOfView->DrawFieldOfView();
+  EXPECT_TRUE(Sees(ghost));
 }
 
 TEST_F(ConeWeaponTest, TheAttackRecordsTheWeaponAndTheCooldown) {

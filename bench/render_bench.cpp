@@ -1,10 +1,11 @@
-// The CPU side of drawing a frame: culling and batching the office level (about 300 static
-// boxes) with 40 running procedural characters, for the world camera and the weapon camera, as
-// the renderer does each frame. No graphics API is involved, so it runs anywhere.
+// The CPU side of drawing a frame: culling and batching the first shipped level with geometry
+// (its static boxes) with 40 running procedural characters, for the world camera and the weapon
+// camera, as the renderer does each frame. No graphics API is involved, so it runs anywhere.
 //
 //   hidehunt_bench --benchmark_filter='RenderFrame' --benchmark_repetitions=5
 //
-// Counters per frame: instances (primitives submitted), culled (left out by the frustum),
+// Counters per frame: instances (primitives submitted), instanced_draws (the draw calls those
+// become: one per primitive kind and pass in use), culled (left out by the frustum),
 // capacity_growths (times an output array had to grow in the timed loop; steady state is 0 — the
 // test FrameBatcherAllocations counts heap allocations exactly).
 
@@ -20,6 +21,13 @@ size_t Capacity(const engine::FrameBatch& b) {
   for (const auto& list : b.opaque) total += list.capacity();
   for (const auto& list : b.transparent) total += list.capacity();
   return total;
+}
+
+int InstancedDraws(const engine::FrameBatch& b) {
+  int draws = 0;
+  for (const auto& list : b.opaque) draws += list.empty() ? 0 : 1;
+  for (const auto& list : b.transparent) draws += list.empty() ? 0 : 1;
+  return draws;
 }
 
 void BM_RenderFrameBatching(benchmark::State& state) {
@@ -41,6 +49,7 @@ void BM_RenderFrameBatching(benchmark::State& state) {
     capacity = now;
   }
   state.counters["instances"] = static_cast<double>(world.MeshCount() + weapon.MeshCount());
+  state.counters["instanced_draws"] = InstancedDraws(world) + InstancedDraws(weapon);
   state.counters["culled"] = world.culled + weapon.culled;
   state.counters["figures"] = scene.figures;
   state.counters["static_boxes"] = scene.staticBoxes;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -20,6 +21,32 @@ namespace render {
 
 namespace {
 constexpr float MAX_FRAME_SECONDS = 0.1f;  // after a stall, the game resumes instead of leaping
+
+// Where a scripted run's frames go: the game's step and the drawing (up to the swap, which on a
+// software renderer is where the pixels are made), averaged over the frames after the first
+// second so start-up work does not count.
+struct FrameTimes {
+  static constexpr int SKIPPED = 60;
+  int frames = 0;
+  double game = 0, drawing = 0, whole = 0;
+
+  void Add(int frame, double gameSeconds, double drawingSeconds, double wholeSeconds) {
+    if (frame <= SKIPPED) return;
+    ++frames, game += gameSeconds, drawing += drawingSeconds, whole += wholeSeconds;
+  }
+  void Print(int width, int height) const {
+    if (frames == 0) return;
+    const double n = frames;
+    std::printf("desktop: %d frames at %dx%d on %s: game %.2f ms, drawing %.2f ms, whole frame %.2f ms\n", frames,
+                width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), 1000 * game / n,
+                1000 * drawing / n, 1000 * whole / n);
+    std::fflush(stdout);
+  }
+};
+
+double SecondsSince(Uint64 counter) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 class DesktopLoop {
  public:
@@ -216,6 +243,8 @@ int DesktopLoop::Run() {
   PushDrawableSize();
   engine::PushInputEvent(engine_, engine::InputEvent::Focus(true));
   int status = DESKTOP_OK;
+  FrameTimes times;
+  int w = 0, h = 0;
   for (int frame = 1; options_.frames <= 0 || frame <= options_.frames; ++frame) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     if (!PumpEvents()) break;
@@ -225,7 +254,8 @@ int DesktopLoop::Run() {
       engine_.Step(seconds);
     }
     ApplyMouseCapture();
-    int w = 0, h = 0;
+    const double gameSeconds = SecondsSince(frameStart);
+    const Uint64 drawStart = SDL_GetPerformanceCounter();
     SDL_GL_GetDrawableSize(window_, &w, &h);
     renderer.Render(engine_, w, h);
     if (!options_.screenshot.empty() && frame == options_.frames) {
@@ -235,8 +265,10 @@ int DesktopLoop::Run() {
       }
     }
     SDL_GL_SwapWindow(window_);
+    times.Add(frame, gameSeconds, SecondsSince(drawStart), SecondsSince(frameStart));
     Pace(frameStart);
   }
+  if (options_.frames > 0) times.Print(w, h);
   // A scripted run leaves the player's settings as they were.
   if (options_.screenshot.empty()) {
     if (!settings_.fullscreen) SDL_GetWindowSize(window_, &settings_.width, &settings_.height);

@@ -1,10 +1,11 @@
 #pragma once
-// The scene the renderer is measured on: the physics fixtures' generated office (about 300
-// static boxes, drawn from their colliders) with a procedural figure on each of its 40
-// characters, every body plan among them and all running, a few smoke columns, and the two
-// cameras of play (the world seen from above the office, and the first-person weapon layer).
-// Header-only so the benchmark, the frame-time tool and the tests share it.
+// The scene the renderer is measured on: the first shipped level with real geometry (drawn from
+// its box colliders, as the game draws it) with 40 characters standing in it, a procedural
+// figure on each, every body plan among them and all running, a few smoke columns, and the two
+// cameras of play (the world seen from above the level, and the first-person weapon layer).
+// Header-only so the benchmark and the tests share it.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -29,14 +30,14 @@ struct CrowdedScene {
 inline CrowdedScene BuildCrowdedScene(engine::Engine& engine) {
   CrowdedScene scene;
   engine::InstallPhysics(engine);
-  const physics_fixture::BenchLevel level = physics_fixture::BuildOffice(engine);
+  const physics_fixture::BenchLevel level = physics_fixture::LoadBenchLevel(engine);
   scene.staticBoxes = level.staticBoxes;
   engine.CreateGameObject("Environment").AddComponent<engine::RenderSettings>();
 
   const std::vector<std::string_view>& plans = engine::BodyPlanNames();
   for (size_t i = 0; i < level.movers.size(); ++i) {
     engine::GameObject* character = level.movers[i].Get();
-    if (!character) continue;
+    if (!character || character->GetComponent<engine::FigureModel>()) continue;
     engine::FigureModel& figure = character->AddComponent<engine::FigureModel>();
     figure.bodyPlan = std::string(plans[i % plans.size()]);
     figure.Rebuild();
@@ -44,9 +45,11 @@ inline CrowdedScene BuildCrowdedScene(engine::Engine& engine) {
     character->transform().SetEulerAngles(engine::Vector3(0, static_cast<float>(i) * 37.0f, 0));
     ++scene.figures;
   }
+  const engine::Bounds bounds = physics_fixture::LevelBounds(engine);
+  const float reach = std::max(bounds.extents.x, bounds.extents.z);
   for (int k = 0; k < 4; ++k) {
     engine::GameObject& smoke = engine.CreateGameObject("Smoke");
-    smoke.transform().SetPosition(engine::Vector3(-15.0f + 10.0f * static_cast<float>(k), 0, 5));
+    smoke.transform().SetPosition(bounds.center + engine::Vector3(reach * (0.2f * static_cast<float>(k) - 0.3f), 0, 0));
     engine::ParticleSystem& p = smoke.AddComponent<engine::ParticleSystem>();
     p.loop = true, p.burstCount = 0, p.rateOverTime = 30, p.startLifetime = engine::Vector2(1, 1.5f);
     p.Play();
@@ -54,7 +57,8 @@ inline CrowdedScene BuildCrowdedScene(engine::Engine& engine) {
 
   engine::GameObject& eye = engine.CreateGameObject("MainCamera");
   eye.tag = "MainCamera";
-  eye.transform().SetPosition(engine::Vector3(0, 22, -34));
+  // Behind the level's near edge and above it, looking down across the whole of it.
+  eye.transform().SetPosition(bounds.center + engine::Vector3(0, 0.9f * reach + 4, -1.4f * reach));
   eye.transform().SetEulerAngles(engine::Vector3(38, 0, 0));
   engine::Camera& world = eye.AddComponent<engine::Camera>();
   world.cullingMask = ~(1u << engine::Layers::FPS);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/nav/nav_mesh_surface.h"
+#include "game/spawner.h"
 #include "weapon_world.h"
 #include "weapons/raycast_weapon.h"
 #include "weapons/weapon_spawner.h"
@@ -79,6 +81,60 @@ TEST_F(PickupTest, APickupWithoutATemplateCleansItselfUp) {
   world.Frames(1);
   engine::Handle<engine::GameObject> handle(object);
   EXPECT_TRUE(!handle || !handle->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+class SpawnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.engine.CreateGameObject("NavMesh").AddComponent<engine::NavMeshSurface>();
+    world.level->mapSize = 40;
+    world.level->levelDifficulty.weaponSpawnTime.value = 2;
+    world.level->levelDifficulty.weaponSpawnTime.maxValue = 2;
+    world.level->gameObject().AddComponent<hh::Spawner>();
+    engine::GameObject& object = world.engine.CreateGameObject("WeaponSpawner");
+    spawner = &object.AddComponent<hh::WeaponSpawner>();
+    for (const char* name : {"weapon_pistol", "weapon_rifle", "weapon_sniper", "weapon_sword"}) {
+      spawner->Weapons.push_back(world.engine.templates().Find(name));
+    }
+    spawner->weaponPickerTemplate = world.engine.templates().Find("weapon_pickup");
+    world.Frames(1);
+  }
+  std::vector<engine::Vector3> Placed() const {
+    std::vector<engine::Vector3> at;
+    for (const auto& h : spawner->SpawnedWeapons) {
+      if (h) at.push_back(h->transform().position());
+    }
+    return at;
+  }
+  static void ExpectApart(const std::vector<engine::Vector3>& at, float spacing) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      for (size_t j = i + 1; j < at.size(); ++j) EXPECT_GE(engine::Distance(at[i], at[j]), spacing - 1e-3f);
+    }
+  }
+
+  WeaponWorld world;
+  hh::WeaponSpawner* spawner = nullptr;
+};
+
+TEST_F(SpawnerTest, ThreePickupsAfterTheDelayAndAReplacementForATakenOne) {
+  hh::EventBroker::Instance()->EmitOnlevelStart();
+  world.Seconds(1.5f);
+  EXPECT_TRUE(Placed().empty()) << "pickups wait the level's weapon spawn time";
+  world.Seconds(1);
+  ASSERT_EQ(Placed().size(), 3u);
+  ExpectApart(Placed(), 40.0f / 5);
+
+  hh::WeaponPicker& taken = *spawner->SpawnedWeapons.front();
+  hh::EventBroker::Instance()->EmitPickupWeapon(taken);
+  taken.Clean();
+  EXPECT_EQ(Placed().size(), 2u);
+  world.Seconds(2.5f);
+  ASSERT_EQ(Placed().size(), 3u);
+  ExpectApart(Placed(), 40.0f / 5);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The game's view of its controls: look input in percent of the screen, the move stick, and the
+// fire button's edges, fed through the same injector the autopilot uses.
+
+#include <gtest/gtest.h>
+
+#include "controls/input_manager.h"
+#include "engine/core/engine.h"
+#include "engine/input/control_settings.h"
+#include "engine/input/input_injector.h"
+#include "engine/input/input_system.h"
+
+namespace {
+
+using hh::InputManager;
+
+class InputManagerTest : public ::testing::Test {
+ protected:
+  InputManagerTest() { inject.SetScreenSize(1000, 500); }
+  void Frame() { engine.Step(1 / 60.0f); }
+
+  engine::Engine engine;
+  engine::InputSystem& input = engine::InstallInput(engine);
+  engine::InputInjector inject{engine};
+};
+
+TEST_F(InputManagerTest, LookIsTheDragInPercentOfTheScreen) {
+  inject.Look({500, -50});  // half the width right, a tenth of the height down
+  Frame();
+  EXPECT_FLOAT_EQ(InputManager::GetLookInput().x, 50);
+  EXPECT_FLOAT_EQ(InputManager::GetLookInput().y, -10);
+  Frame();
+  EXPECT_EQ(InputManager::GetLookInput(), engine::Vector2(0));  // one frame's drag, then nothing
+}
+
+TEST_F(InputManagerTest, AFingerOnTheRightHalfLooksAndOnTheLeftHalfMoves) {
+  inject.TouchDown(1, {800, 250});
+  Frame();
+  inject.TouchMove(1, {900, 300});
+  Frame();
+  EXPECT_NEAR(InputManager::GetLookInput().x, 10, 1e-3f);
+  EXPECT_NEAR(InputManager::GetLookInput().y, 10, 1e-3f);
+  EXPECT_EQ(InputManager::GetMoveInput(), engine::Vector2(0));
+  inject.TouchUp(1, {900, 300});
+  inject.TouchDown(2, {200, 250});
+  Frame();
+  inject.TouchMove(2, {200, 400});  // straight up, far past the stick's reach
+  Frame();
+  EXPECT_EQ(InputManager::GetLookInput(), engine::Vector2(0));
+  EXPECT_NEAR(InputManager::GetMoveInput().x, 0, 1e-3f);
+  EXPECT_NEAR(InputManager::GetMoveInput().y, 1, 1e-3f);
+  InputManager::ResetJoystick();  // the stick lets go of the finger and centres
+  Frame();
+  EXPECT_EQ(InputManager::GetMoveInput(), engine::Vector2(0));
+}
+
+TEST_F(InputManagerTest, FireHasOneDownFrameThenHoldsThenOneReleasedFrame) {
+  struct Expect {
+    bool down, held, released;
+  };
+  inject.PressButton(engine::control::ATTACK);
+  const Expect pressed[] = {{true, true, false}, {false, true, false}};
+  for (const Expect& e : pressed) {
+    Frame();
+    EXPECT_EQ(InputManager::GetFireInputDown(), e.down);
+    EXPECT_EQ(InputManager::GetFireInput(), e.held);
+    EXPECT_EQ(InputManager::GetFireInputReleased(), e.released);
+  }
+  inject.ReleaseButton(engine::control::ATTACK);
+  const Expect let[] = {{false, false, true}, {false, false, false}};
+  for (const Expect& e : let) {
+    Frame();
+    EXPECT_EQ(InputManager::GetFireInputDown(), e.down);
+    EXPECT_EQ(InputManager::GetFireInput(), e.held);
+    EXPECT_EQ(InputManager::GetFireInputReleased(), e.released);
+  }
+}
+
+TEST_F(InputManagerTest, JumpReloadAndTheSecondMouseButtonAreEdges) {
+  inject.TapButton(engine::control::JUMP);
+  inject.TapKey(engine::Key::R);
+  inject.MouseDown(1);
+  Frame();
+  EXPECT_TRUE(InputManager::GetJumpInputDown());
+  EXPECT_TRUE(InputManager::GetReloadInputDown());
+  EXPECT_TRUE(InputManager::GetMeeleeAttackInputDown());
+  Frame();
+  EXPECT_FALSE(InputManager::GetJumpInputDown());
+  EXPECT_FALSE(InputManager::GetReloadInputDown());
+  EXPECT_FALSE(InputManager::GetMeeleeAttackInputDown());
+}
+
+TEST(InputManagerWithoutEngine, AnswersNothingPressed) {
+  EXPECT_EQ(InputManager::GetMoveInput(), engine::Vector2(0));
+  EXPECT_EQ(InputManager::GetLookInput(), engine::Vector2(0));
+  EXPECT_FALSE(InputManager::GetFireInput());
+  EXPECT_FALSE(InputManager::GetJumpInputDown());
+}
+
+}  // namespace

@@ -223,10 +223,15 @@ void QueryScene::Attach(Group& group, int index, GeometryKind kind, RTCScene sce
 
 void QueryScene::FillBoxTriangles(Group& group) {
   group.boxPrimitive.clear();
+  group.boxCollider.clear();
   group.otherPrimitive.clear();
   for (size_t i = 0; i < group.primitives.size(); ++i) {
-    (group.primitives[i].shape.kind == ShapeKind::Box ? group.boxPrimitive : group.otherPrimitive)
-        .push_back(static_cast<int>(i));
+    if (group.primitives[i].shape.kind == ShapeKind::Box) {
+      group.boxPrimitive.push_back(static_cast<int>(i));
+      group.boxCollider.push_back(group.primitives[i].collider);
+    } else {
+      group.otherPrimitive.push_back(static_cast<int>(i));
+    }
   }
   RTCGeometry triangles = group.geometries[kBoxTriangles];
   const size_t boxes = group.boxPrimitive.size();
@@ -295,15 +300,15 @@ void QueryScene::Commit() {
   for (bool& dirty : roleDirty_) dirty = false;
 }
 
-const QueryPrimitive& QueryScene::PrimitiveOfHit(unsigned geomID, unsigned primID) const {
+Collider* QueryScene::ColliderOfHit(unsigned geomID, unsigned primID) const {
   const Group& group = groups_[geomID / kGeometryKinds];
   switch (geomID % kGeometryKinds) {
     case kBoxTriangles:
-      return group.primitives[static_cast<size_t>(group.boxPrimitive[primID / 12])];
+      return group.boxCollider[primID / 12];
     case kOtherShapes:
-      return group.primitives[static_cast<size_t>(group.otherPrimitive[primID])];
+      return group.primitives[static_cast<size_t>(group.otherPrimitive[primID])].collider;
     default:
-      return group.primitives[primID];
+      return group.primitives[primID].collider;
   }
 }
 
@@ -354,7 +359,7 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
   if (roleLayers_[kMoving] & mask) rtcIntersect1(moving_, &context.base, &rayHit);
   if (hitTriggers && (roleLayers_[kTrigger] & mask)) rtcIntersect1(triggers_, &context.base, &rayHit);
   if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-  hit.collider = PrimitiveOfHit(rayHit.hit.geomID, rayHit.hit.primID).collider;
+  hit.collider = ColliderOfHit(rayHit.hit.geomID, rayHit.hit.primID);
   hit.distance = rayHit.ray.tfar;
   const Vector3 normal(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z);
   hit.normal = normal / std::sqrt(glm::dot(normal, normal));  // never zero: boxes have area, shapes unit normals

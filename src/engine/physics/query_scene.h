@@ -87,8 +87,9 @@ class QueryScene {
     // Built from the primitives at the group's last commit.
     RTCGeometryTy* geometries[kGeometryKinds] = {};
     bool attached[kGeometryKinds] = {};
-    std::vector<int> boxPrimitive;    // static groups: triangle / 12 -> primitive
-    std::vector<int> otherPrimitive;  // static groups: primitive id of kOtherShapes -> primitive
+    std::vector<int> boxPrimitive;       // static groups: triangle / 12 -> primitive
+    std::vector<Collider*> boxCollider;  // static groups: triangle / 12 -> its collider (one load from a hit)
+    std::vector<int> otherPrimitive;     // static groups: primitive id of kOtherShapes -> primitive
   };
   struct Place {
     int group = -1;
@@ -101,7 +102,7 @@ class QueryScene {
   void FillBoxTriangles(Group& group);
   void Attach(Group& group, int index, GeometryKind kind, RTCSceneTy* scene, bool wanted);
   void MarkDirty(Group& group);
-  const QueryPrimitive& PrimitiveOfHit(unsigned geomID, unsigned primID) const;
+  Collider* ColliderOfHit(unsigned geomID, unsigned primID) const;
   bool IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const;
   friend struct QuerySceneCallbacks;
 

@@ -60,6 +60,10 @@ const SoundData& EmptyTable() {
 // The table on the manager's object, or an empty one (every clip null, so nothing plays).
 const SoundData& SoundManager::Table() const { return soundData ? *soundData.Get() : EmptyTable(); }
 
+void SoundManager::OnAwake() {
+  if (!isDestroy) gameObject().engine().DontDestroyOnLoad(gameObject());
+}
+
 void SoundManager::Start() {
   PlayerDataManager* data = PlayerDataManager::Instance();
   SettingFxSound(data ? data->GetSoundSetting() : true);

@@ -42,6 +42,8 @@ class SoundManager : public Singleton<SoundManager> {
   bool isPlayFootStep = false;
   bool isLoaded = false;
 
+  // Kept across scene loads however it was made (found in a scene or built on first use).
+  void OnAwake() override;
   void Start() override;
 
   // --- Settings ---

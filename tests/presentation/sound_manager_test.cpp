@@ -56,7 +56,9 @@ class SoundManagerTest : public ::testing::Test {
 TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndAFullClipTable) {
   ASSERT_NE(sounds, nullptr);
   for (const auto* source : {&sounds->bgMusic, &sounds->fxSound, &sounds->fxSoundFootStep, &sounds->endGameSound}) {
-    EXPECT_NE(source->Get(), nullptr);
+    ASSERT_NE(source->Get(), nullptr);
+    // Kept across level loads, sources and all.
+    EXPECT_EQ(source->Get()->gameObject().scene(), &engine.scenes().persistentScene());
   }
   ASSERT_NE(sounds->soundData.Get(), nullptr);
   const hh::SoundData& t = *sounds->soundData.Get();

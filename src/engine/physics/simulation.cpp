@@ -198,6 +198,8 @@ btCollisionWorld& Simulation::collisionWorld() const { return parts_->world; }
 
 int Simulation::bodyCount() const { return static_cast<int>(bodies_.size() - freeBodies_.size()); }
 
+int Simulation::collisionObjectCount() const { return parts_->world.getNumCollisionObjects(); }
+
 SimObject* Simulation::ObjectOfSlot(int slot) const {
   return slot >= 0 && static_cast<size_t>(slot) < standalone_.size() ? standalone_[static_cast<size_t>(slot)].get()
                                                                       : nullptr;

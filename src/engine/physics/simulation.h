@@ -96,6 +96,8 @@ class Simulation {
 
   btCollisionWorld& collisionWorld() const;
   int bodyCount() const;
+  // Everything Bullet holds: static colliders, triggers, controllers and bodies.
+  int collisionObjectCount() const;
 
  private:
   SimObject* ObjectOfSlot(int slot) const;

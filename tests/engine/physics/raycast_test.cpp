@@ -7,6 +7,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/simulation.h"
 #include "physics_test_helpers.h"
 
 using namespace engine;
@@ -240,11 +241,15 @@ TEST(Raycast, DegenerateCollidersAreLeftOutWithALogLineUntilFixed) {
   EXPECT_TRUE(log.Contains("'Flat'"));
   EXPECT_TRUE(log.Contains("'Negative'"));
   EXPECT_TRUE(log.Contains("'Lost'"));
-  engine.Step(1 / 60.0f);  // the simulation sees none of them either
+  PhysicsWorld& world = PhysicsWorld::Of(engine);
+  world.SyncSimulation();
+  EXPECT_EQ(world.simulation().collisionObjectCount(), 1);  // Bullet holds only the sound box
   flat.SetSize({2, 2, 2});
   negative.SetRadius(0.5f);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
   EXPECT_EQ(hit.collider, &flat);
+  world.SyncSimulation();
+  EXPECT_EQ(world.simulation().collisionObjectCount(), 3);
   EXPECT_EQ(log.Count("'Flat'"), 1);
 }
 

@@ -54,24 +54,21 @@ TEST_F(InputManagerTest, AFingerOnTheRightHalfLooksAndOnTheLeftHalfMoves) {
 }
 
 TEST_F(InputManagerTest, FireHasOneDownFrameThenHoldsThenOneReleasedFrame) {
-  struct Expect {
-    bool down, held, released;
+  struct Step {
+    bool press, release;         // what the hand does before the frame
+    bool down, held, released;   // what the game reads in it
   };
-  inject.PressButton(engine::control::ATTACK);
-  const Expect pressed[] = {{true, true, false}, {false, true, false}};
-  for (const Expect& e : pressed) {
+  const Step steps[] = {{true, false, true, true, false},
+                        {false, false, false, true, false},
+                        {false, true, false, false, true},
+                        {false, false, false, false, false}};
+  for (const Step& s : steps) {
+    if (s.press) inject.PressButton(engine::control::ATTACK);
+    if (s.release) inject.ReleaseButton(engine::control::ATTACK);
     Frame();
-    EXPECT_EQ(InputManager::GetFireInputDown(), e.down);
-    EXPECT_EQ(InputManager::GetFireInput(), e.held);
-    EXPECT_EQ(InputManager::GetFireInputReleased(), e.released);
-  }
-  inject.ReleaseButton(engine::control::ATTACK);
-  const Expect let[] = {{false, false, true}, {false, false, false}};
-  for (const Expect& e : let) {
-    Frame();
-    EXPECT_EQ(InputManager::GetFireInputDown(), e.down);
-    EXPECT_EQ(InputManager::GetFireInput(), e.held);
-    EXPECT_EQ(InputManager::GetFireInputReleased(), e.released);
+    EXPECT_EQ(InputManager::GetFireInputDown(), s.down);
+    EXPECT_EQ(InputManager::GetFireInput(), s.held);
+    EXPECT_EQ(InputManager::GetFireInputReleased(), s.released);
   }
 }
 

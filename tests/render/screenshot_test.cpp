@@ -37,6 +37,23 @@ Rgb At(const Picture& p, int x, int y) {
   return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
 }
 
+// Runs the desktop loop on `engine` for `frames` frames in a window of the test's size and reads
+// back the PNG of the last one.
+Picture RunAndRead(engine::Engine& engine, const std::string& name, int frames) {
+  render::DesktopOptions options;
+  options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / name;
+  options.frames = frames;
+  options.width = WIDTH;
+  options.height = HEIGHT;
+  options.fullscreen = false;
+  fs::remove(options.screenshot);
+  EXPECT_EQ(render::RunDesktop(engine, options), render::DESKTOP_OK);
+  Picture picture;
+  std::string error;
+  EXPECT_TRUE(render::ReadPng(options.screenshot, picture, error)) << error;
+  return picture;
+}
+
 // Renders the fixture level for `frames` frames and reads the PNG back.
 Picture Shoot(const std::string& name, int frames) {
   engine::Prefs::OpenInMemory();
@@ -47,19 +64,8 @@ Picture Shoot(const std::string& name, int frames) {
   });
   bool loaded = false;
   engine.scenes().LoadSceneAsync("RenderLevel", [&loaded](engine::Scene* scene) { loaded = scene != nullptr; });
-  render::DesktopOptions options;
-  options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / name;
-  options.frames = frames;
-  options.width = WIDTH;
-  options.height = HEIGHT;
-  options.fullscreen = false;
-  fs::remove(options.screenshot);
-  const int status = render::RunDesktop(engine, options);
-  EXPECT_EQ(status, render::DESKTOP_OK);
+  const Picture picture = RunAndRead(engine, name, frames);
   EXPECT_TRUE(loaded);
-  Picture picture;
-  std::string error;
-  EXPECT_TRUE(render::ReadPng(options.screenshot, picture, error)) << error;
   return picture;
 }
 
@@ -133,15 +139,7 @@ Picture ShootGame(const std::string& name, int frames, bool play) {
     hh::ViewRig::Create(engine);
     hh::MatchHud::Create(engine);
     if (play) hh::MatchPrompts::Create(engine).autoConfirmSeconds = 0.5f;
-    render::DesktopOptions options;
-    options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / name;
-    options.frames = frames;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.fullscreen = false;
-    EXPECT_EQ(render::RunDesktop(engine, options), render::DESKTOP_OK);
-    std::string error;
-    EXPECT_TRUE(render::ReadPng(options.screenshot, picture, error)) << error;
+    picture = RunAndRead(engine, name, frames);
     EXPECT_EQ(hh::ReadMatch().inMatch, play);
     services.reset();
   }

@@ -15,6 +15,11 @@ engine::ComponentReaderRegistration reader("SoundData", [](engine::GameObject& o
   ReadSoundDataFields(object.AddComponent<SoundData>(), object, fields, context);
 });
 
+engine::ComponentReaderRegistration markerReader("SoundFxIngame", [](engine::GameObject& object, const engine::Json&,
+                                                                     engine::LoadContext&) {
+  object.AddComponent<SoundFxIngame>();
+});
+
 engine::AudioClipRef Named(const engine::GameObject& object, const char* field, const std::string& name) {
   if (name.empty()) return nullptr;
   const auto& known = engine::AudioClips::Names();

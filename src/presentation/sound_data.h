@@ -48,6 +48,9 @@ class SoundData : public engine::Component {
   std::vector<engine::AudioClipRef> Others;
 };
 
+// A marker content puts on in-match sound emitters; it does nothing itself.
+class SoundFxIngame : public engine::Component {};
+
 // Reads the table's fields from content (clip names, lists of clip names, and for AudioAttacks
 // a list of {"swing": name, "hit": name}).
 void ReadSoundDataFields(SoundData& data, engine::GameObject& object, const engine::Json& fields,

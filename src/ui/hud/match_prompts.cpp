@@ -116,7 +116,8 @@ void MatchPrompts::UpdateMouseCapture(int state) {
     engine::Input::SetMouseCaptured(false);
     return;
   }
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) mouseGivenBack_ = true;
+  // Escape, or leaving the window, gives the mouse back until the player clicks in the game.
+  if (engine::Input::GetKeyDown(engine::Key::Escape) || !engine::Input::hasFocus()) mouseGivenBack_ = true;
   else if (mouseGivenBack_ && engine::Input::GetMouseButtonDown(0)) mouseGivenBack_ = false;
   engine::Input::SetMouseCaptured(!mouseGivenBack_);
 }

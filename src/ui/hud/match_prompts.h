@@ -2,8 +2,8 @@
 // Until the lobby and result screens arrive, the few prompts a person needs to get through a run
 // at the desktop: PLAY in the lobby, KEEP MY ROLE when a role is offered, CONTINUE after the
 // result (each also on Enter, or the pad's A button through the Jump control). While a match is
-// on, the mouse is captured for mouse look and the mouse buttons fire; Escape gives the mouse
-// back and a click takes it again.
+// on, the mouse is captured for mouse look and the mouse buttons fire; Escape, or the window
+// losing focus, gives the mouse back and a click takes it again.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"

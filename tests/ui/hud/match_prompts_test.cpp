@@ -50,6 +50,14 @@ TEST_F(MatchPromptsTest, EnterPlaysFromTheLobbyAndTheMouseIsCapturedOnlyInTheMat
   inject.Click({300, 300});
   Frames(2);
   EXPECT_TRUE(engine::Input::mouseCaptured());
+  inject.LoseFocus();
+  Frames(1);
+  inject.GainFocus();
+  Frames(2);
+  EXPECT_FALSE(engine::Input::mouseCaptured());  // back in the window, the mouse waits for a click
+  inject.Click({300, 300});
+  Frames(2);
+  EXPECT_TRUE(engine::Input::mouseCaptured());
 
   KillSide(false, nullptr);  // every monster gone: the humans win
   ASSERT_TRUE(RunUntil(GameState::END_GAME));

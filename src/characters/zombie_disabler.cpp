@@ -1,6 +1,7 @@
 #include "characters/zombie_disabler.h"
 
 #include <bit>
+#include <string>
 
 #include "characters/character.h"
 #include "characters/content_refs.h"
@@ -18,8 +19,11 @@ engine::ComponentReaderRegistration reader("ZombieDisabler", [](engine::GameObje
   auto& zone = object.AddComponent<ZombieDisabler>();
   content::ComponentRef<engine::Collider>(context, object, fields, "blocker", zone, &ZombieDisabler::blocker);
   zone.blockerMask = engine::ReadLayerMask(context, object, fields, "blockerMask", 0);
+  // A mask naming several layers still plays: the blocker takes the highest of them.
   if (fields.contains("blocker") && std::popcount(zone.blockerMask) != 1) {
-    context.Error(object, "blockerMask", "must name exactly one layer");
+    engine::Log::Problem(context.file() + ": object '" + object.name +
+                         "', field 'blockerMask': should name exactly one layer; the blocker uses layer " +
+                         std::to_string(ZombieDisabler::LayerOfMask(zone.blockerMask)));
   }
 });
 

@@ -48,7 +48,9 @@ TEST(CharacterBumpTest, BumpingABodyOnLayerThirteenShovesItAlongTheCharactersFor
 
 class NameTagTest : public ::testing::Test {
  protected:
-  engine::Billboard& Tag(Character& c) { return *c.gameObject().GetComponentInChildren<hh::CharacterNameTag>()->nameTag.Get(); }
+  engine::Billboard& Tag(Character& c) {
+    return *c.gameObject().GetComponentInChildren<hh::CharacterNameTag>()->nameTag.Get();
+  }
   CharacterWorld world;
 };
 
@@ -94,7 +96,9 @@ TEST(CharacterFXTest, AuraPlaysForALivingComputerCharacterOnly) {
     c->Renew(true);
     c->SetRole(Role::Fyra);
   }
-  auto aura = [](Character* c) { return c->gameObject().transform().Find("Aura")->gameObject().GetComponent<engine::ParticleSystem>(); };
+  auto aura = [](Character* c) {
+    return c->gameObject().transform().Find("Aura")->gameObject().GetComponent<engine::ParticleSystem>();
+  };
   EXPECT_TRUE(aura(bot)->isPlaying());
   EXPECT_FALSE(aura(player)->isPlaying());
   bot->Die(nullptr);

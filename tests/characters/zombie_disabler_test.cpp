@@ -37,17 +37,18 @@ class ZombieDisablerTest : public ::testing::Test {
   ZombieDisablerTest() {
     EXPECT_TRUE(game.booted);
     EXPECT_TRUE(game.RunUntilLobby());
-    game.engine.templates().Register("KillZone", [this](engine::GameObject& root) {
-      engine::LoadContext context(game.engine, "KillZone");
-      context.AddRoot(root);
-      engine::FillObject(root, ZONE, context, true);
-      context.RunDeferred();
-      EXPECT_TRUE(context.ok()) << context.ErrorText();
-    });
   }
 
-  ZombieDisabler& MakeZone() {
-    engine::GameObject& object = game.engine.Instantiate(*game.engine.templates().Find("KillZone"));
+  // A zone built from `description` the way the level loader builds it.
+  ZombieDisabler& MakeZone(const Json& description = ZONE) {
+    auto build = [this, description](engine::GameObject& root) {
+      engine::LoadContext context(game.engine, "KillZone");
+      context.AddRoot(root);
+      engine::FillObject(root, description, context, true);
+      context.RunDeferred();
+      EXPECT_TRUE(context.ok()) << context.ErrorText();
+    };
+    engine::GameObject& object = game.engine.Instantiate(game.engine.templates().Register("KillZone", build));
     object.transform().SetPosition({10, 1, 0});
     return *object.GetComponent<ZombieDisabler>();
   }
@@ -122,6 +123,17 @@ TEST_F(ZombieDisablerTest, OnlyThePlayerDiesWalkingIntoTheZone) {
   EXPECT_TRUE(bot.IsAlive);
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(killer, nullptr);
+}
+
+TEST_F(ZombieDisablerTest, MaskOfSeveralLayersIsReportedAndTheHighestServes) {
+  Json description = ZONE;
+  description["components"][1]["blockerMask"] = Json::array({"Wall", "Obstacle"});
+  engine::LogCapture log;
+  ZombieDisabler& zone = MakeZone(description);
+  EXPECT_TRUE(log.Contains("field 'blockerMask': should name exactly one layer"));
+  zone.preStartAction->OnEnter();
+  zone.preStartAction->OnExit();
+  EXPECT_EQ(zone.blocker->gameObject().layer(), engine::Layers::Obstacle);
 }
 
 TEST(ZombieDisablerMaskTest, LayerOfAMaskIsItsHighestBit) {

@@ -177,7 +177,8 @@ TEST_F(ConeWeaponTest, EquippingASecondWeaponKeepsTheFirstHidden) {
   EXPECT_EQ(human.WeaponManager()->GetEquipGun(), &pistol);
 }
 
-class MeleeTest : public ConeWeaponTest {
+// Plain stats (no upgrades) for the damage figures; each case builds its own world.
+class MeleeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = hh::GameManager::stats;
@@ -207,7 +208,8 @@ TEST_F(MeleeTest, AComputerBatHitsForItsDamageAndThePlayersKills) {
   }
 }
 
-TEST_F(MeleeTest, TheBatSparesHumansAndTheSwordHitsThePlayerForAThird) {
+TEST_F(MeleeTest, TheSwordSparesHumansAndHitsThePlayerForAThird) {
+  WeaponWorld world;
   Character& gunner = world.Make(Role::Human);
   auto& sword = world.Arm<hh::SwordWeapon>(gunner, "weapon_sword");
   Character& friendHuman = world.Make(Role::Human, {0, 0, 1.5f});

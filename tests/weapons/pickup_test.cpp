@@ -30,7 +30,7 @@ class PickupTest : public ::testing::Test {
   WeaponWorld world;
 };
 
-TEST_F(PickupTest, OnlyTheHumanSidePlayerOnTheSameFloorTakesIt) {
+TEST(PickupTakerTest, OnlyTheHumanSidePlayerOnTheSameFloorTakesIt) {
   struct Case {
     const char* what;
     Role role;
@@ -77,9 +77,9 @@ TEST_F(PickupTest, TakingEquipsTheWeaponInUseAndHidesTheOldOne) {
 TEST_F(PickupTest, APickupWithoutATemplateCleansItselfUp) {
   const engine::Template* t = world.engine.templates().Find("weapon_pickup");
   engine::GameObject& object = world.engine.Instantiate(*t, {5, 0, 5}, engine::IdentityRotation());
+  engine::Handle<engine::GameObject> handle(object);
   object.GetComponent<WeaponPicker>()->SetWeaponUser(nullptr);
   world.Frames(1);
-  engine::Handle<engine::GameObject> handle(object);
   EXPECT_TRUE(!handle || !handle->activeInHierarchy());
 }
 

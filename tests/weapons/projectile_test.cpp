@@ -63,6 +63,7 @@ TEST_F(ProjectileTest, ItExplodesOnceAndItsBlastHoldsEightColliders) {
   for (int i = 0; i < 10; ++i) crowd.push_back(&world.Make(Role::Human, {static_cast<float>(i % 5) - 2, 0, i < 5 ? 1.0f : -1.0f}));
   world.Frames(1);
   BulletCollisionHandler& shot = Shot({0, 1, 0}, 10, fyra);
+  const engine::Handle<BulletCollisionHandler> handle(shot);
   shot.Explode();
   shot.Explode();
   int hurt = 0;
@@ -72,7 +73,7 @@ TEST_F(ProjectileTest, ItExplodesOnceAndItsBlastHoldsEightColliders) {
   }
   EXPECT_EQ(hurt, 8);
   world.Frames(1);
-  EXPECT_FALSE(static_cast<bool>(engine::Handle<BulletCollisionHandler>(shot)));
+  EXPECT_FALSE(static_cast<bool>(handle)) << "the projectile is gone";
 }
 
 TEST_F(ProjectileTest, ABlastBreaksABreakableObject) {

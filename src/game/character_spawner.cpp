@@ -89,9 +89,9 @@ Character* CharacterSpawner::SpawnInPlace(Role role) {
   character->transform().SetParent(&LevelManager::Instance()->transform());
   character->gameObject().SetActive(true);
   character->Renew(true);
-  character->SetCanMove(false);
-  character->SetCanKill(false);
   Enlist(*character, role);
+  character->SetCanMove(false);  // held until the point lets it go
+  character->SetCanKill(false);
   return character;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/match_sounds.h"
 #include "progression/player_data_manager.h"
+#include "quests/side_quest_manager.h"
 #include "services/ads_manager.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
@@ -110,6 +112,7 @@ LevelManager* GameManager::CurrentLevelManager() const {
 
 void GameManager::LoadLevel() {
   IsLevelLoading = true;
+  StopMatchSound(GameSound::BGM);
   engine::Engine& engine = gameObject().engine();
   if (engine.scenes().sceneCount() > 1) {
     engine::Log::Info("Unload old scene!!!");
@@ -188,6 +191,7 @@ void GameManager::Resume() {
 void GameManager::QuitLevel() {
   engine::Time::SetTimeScale(1);
   if (UiController* ui = uiController()) ui->HideLevelInfoDisplay();
+  if (SideQuestManager* quests = SideQuestManager::Instance()) quests->Hide();
   OnLevelEnd.Invoke(LevelResult::Lose);
   LoadLevel();
 }

@@ -100,6 +100,32 @@ def rules(spec):
     return o
 
 
+# --- weapons ---------------------------------------------------------------------------------------
+# Weapon model templates (content/templates/weapon_*.json). The first levels hand people the
+# simple weapons; later ones add the long guns, and the pickups lying about get better.
+EARLY_HUMAN_WEAPONS = ["weapon_pistol", "weapon_bat"]
+HUMAN_WEAPONS = ["weapon_pistol", "weapon_rifle", "weapon_sniper", "weapon_bat", "weapon_sword"]
+EARLY_PICKUPS = ["weapon_pistol", "weapon_bat", "weapon_sword", "weapon_grenade"]
+PICKUPS = ["weapon_rifle", "weapon_grenade", "weapon_sniper", "weapon_pistol", "weapon_sword"]
+MONSTER_WEAPONS = ["weapon_kira_claws", "weapon_rixa_jaws"]  # Kira's, then Rixa's
+LASER_WEAPONS = ["weapon_laser_red", "weapon_laser_blue"]
+FIREBALL_WEAPONS = ["weapon_fireball_small", "weapon_fireball_big"]
+EARLY_LEVELS = 3
+
+
+def combat_director(spec):
+    early = spec.number <= EARLY_LEVELS
+    return Obj("CombatDirector").add(
+        "CombatDirector", HumanWeapons=EARLY_HUMAN_WEAPONS if early else HUMAN_WEAPONS, MonsterWeapons=MONSTER_WEAPONS,
+        LaserWeapons=LASER_WEAPONS, FireballWeapons=FIREBALL_WEAPONS)
+
+
+def weapon_spawner(spec):
+    """Three pickups at the start (the list's first three), any of the list as replacements."""
+    weapons = EARLY_PICKUPS if spec.number <= EARLY_LEVELS else PICKUPS
+    return Obj("WeaponSpawner").add("WeaponSpawner", Weapons=weapons, MaxSpawnCount=3, WeaponPicker="weapon_pickup")
+
+
 def fall_back_plane(spec):
     side = spec.map_size + 60
     return Obj("FallBackPlane", (0, -15, 0)).add("BoxCollider", size=[side, 2, side], isTrigger=True).add(

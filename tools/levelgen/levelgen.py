@@ -148,8 +148,8 @@ def build(spec):
     spots.pickups(spec, plan, rng, level_spots)
     camera_root, views = gameplay.cameras(spec, plan)
     return ([gameplay.environment(spec)] + gameplay.level_manager(spec, plan, views, [start], listed) +
-            [world, gameplay.rules(spec), Obj("CombatDirector").add("CombatDirector"),
-             Obj("WeaponSpawner").add("WeaponSpawner", MaxSpawnCount=3), Obj("NavMesh").add("NavMeshSurface"),
+            [world, gameplay.rules(spec), gameplay.combat_director(spec), gameplay.weapon_spawner(spec),
+             Obj("NavMesh").add("NavMeshSurface"),
              gameplay.fall_back_plane(spec), camera_root, plan.root, level_spots])
 
 

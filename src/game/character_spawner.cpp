@@ -100,6 +100,16 @@ Character* CharacterSpawner::SpawnInPlace(Role role) {
 void SpawnPointBase::Start() {
   spawner = gameObject().GetComponent<CharacterSpawner>();
   if (!spawner) engine::Log::Warning("Spawn point '" + name() + "' has no CharacterSpawner beside it");
+  EventBroker* broker = EventBroker::Instance();
+  if (!broker) return;
+  engine::Handle<SpawnPointBase> self(this);
+  levelStartToken_ = broker->OnLevelStart.AddListener([self] {
+    if (SpawnPointBase* point = self.Get()) point->OnLevelStart();
+  });
+}
+
+void SpawnPointBase::OnDestroy() {
+  if (EventBroker* broker = EventBroker::Instance()) broker->OnLevelStart.RemoveListener(levelStartToken_);
 }
 
 Role SpawnPointBase::SpawnRole() const {
@@ -117,36 +127,8 @@ Character* SpawnPointBase::SpawnOnce() {
   return at->Spawn(SpawnRole());
 }
 
-void SpawnAtStartLevel::Start() {
-  SpawnPointBase::Start();
-  EventBroker* broker = EventBroker::Instance();
-  if (!broker) return;
-  engine::Handle<SpawnAtStartLevel> self(this);
-  levelStartToken_ = broker->OnLevelStart.AddListener([self] {
-    if (SpawnAtStartLevel* point = self.Get()) point->SpawnOnce();
-  });
-}
-
-void SpawnAtStartLevel::OnDestroy() {
-  if (EventBroker* broker = EventBroker::Instance()) broker->OnLevelStart.RemoveListener(levelStartToken_);
-}
-
 float InstanceBotSpawnPoint::DormantChance(int displayLevel) {
   return std::clamp(0.5f - 0.02f * static_cast<float>(displayLevel - 3), 0.33f, 0.5f);
-}
-
-void InstanceBotSpawnPoint::Start() {
-  SpawnPointBase::Start();
-  EventBroker* broker = EventBroker::Instance();
-  if (!broker) return;
-  engine::Handle<InstanceBotSpawnPoint> self(this);
-  levelStartToken_ = broker->OnLevelStart.AddListener([self] {
-    if (InstanceBotSpawnPoint* point = self.Get()) point->OnLevelStart();
-  });
-}
-
-void InstanceBotSpawnPoint::OnDestroy() {
-  if (EventBroker* broker = EventBroker::Instance()) broker->OnLevelStart.RemoveListener(levelStartToken_);
 }
 
 void InstanceBotSpawnPoint::OnLevelStart() {

@@ -34,21 +34,23 @@ class SpawnPointBase : public engine::Component {
   engine::Handle<CharacterSpawner> spawner;
 
   void Start() override;
+  void OnDestroy() override;
   // The point's role when forced; otherwise a killer from the bag against a human-side player
   // and a human against a monster-side player.
   Role SpawnRole() const;
 
  protected:
   Character* SpawnOnce();
-};
-
-class SpawnAtStartLevel : public SpawnPointBase {
- public:
-  void Start() override;
-  void OnDestroy() override;
+  // Raised by the hub when the match has been set up.
+  virtual void OnLevelStart() {}
 
  private:
   engine::EventToken levelStartToken_;
+};
+
+class SpawnAtStartLevel : public SpawnPointBase {
+ protected:
+  void OnLevelStart() override { SpawnOnce(); }
 };
 
 class BotSpawnPoint : public SpawnPointBase {
@@ -62,15 +64,12 @@ class InstanceBotSpawnPoint : public SpawnPointBase {
  public:
   static constexpr float RELEASE_SECONDS = 1.5f;  // unscaled
 
-  void Start() override;
-  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
   // The chance that the point stays dormant at display level `displayLevel`.
   static float DormantChance(int displayLevel);
 
- private:
-  void OnLevelStart();
-  engine::EventToken levelStartToken_;
+ protected:
+  void OnLevelStart() override;
 };
 
 }  // namespace hh

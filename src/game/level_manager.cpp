@@ -3,6 +3,7 @@
 
 #include "game/level_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,42 +32,38 @@ namespace hh {
 
 namespace {
 
-void ReadCharacterProperty(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
-                           engine::LoadContext& context) {
-  const auto it = fields.find("characterProperty");
+// Reads each object of the list `field`; a field that is not a list of objects is recorded as an
+// error.
+template <class Read>
+void ReadRecords(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context, const char* field,
+                 const char* shape, Read read) {
+  const auto it = fields.find(field);
   if (it == fields.end()) return;
-  if (!it->is_array()) {
-    context.Error(object, "characterProperty", "expected a list of {\"role\", \"amount\"}");
+  const bool listOfObjects =
+      it->is_array() && std::all_of(it->begin(), it->end(), [](const engine::Json& e) { return e.is_object(); });
+  if (!listOfObjects) {
+    context.Error(object, field, std::string("expected a list of ") + shape);
     return;
   }
-  for (const engine::Json& entry : *it) {
-    if (!entry.is_object()) {
-      context.Error(object, "characterProperty", "expected a list of {\"role\", \"amount\"}");
-      return;
-    }
+  for (const engine::Json& entry : *it) read(entry);
+}
+
+void ReadCharacterProperty(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
+                           engine::LoadContext& context) {
+  ReadRecords(object, fields, context, "characterProperty", "{\"role\", \"amount\"}", [&](const engine::Json& entry) {
     CharacterProperty property;
     property.role = fields::ReadRoleField(context, object, entry, "role", property.role);
     property.amount = context.Int(object, entry, "amount", 0);
     if (property.amount < 0) context.Error(object, "characterProperty", "an amount is negative");
     manager.characterProperty.push_back(property);
-  }
+  });
 }
 
 void ReadCharacterPositions(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
                             engine::LoadContext& context) {
-  const auto it = fields.find("characterPositions");
-  if (it == fields.end()) return;
-  if (!it->is_array()) {
-    context.Error(object, "characterPositions", "expected a list of {\"position\": [x, y, z]}");
-    return;
-  }
-  for (const engine::Json& entry : *it) {
-    if (!entry.is_object()) {
-      context.Error(object, "characterPositions", "expected a list of {\"position\": [x, y, z]}");
-      return;
-    }
+  ReadRecords(object, fields, context, "characterPositions", "{\"position\": [x, y, z]}", [&](const engine::Json& entry) {
     manager.characterPositions.push_back({context.Vec3(object, entry, "position", engine::Vector3(0))});
-  }
+  });
 }
 
 void ReadDifficulty(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,

@@ -46,7 +46,9 @@ TEST(CharacterSpawner, ABotSpawnsOnceUndyingBesideThePointWithARoleThatOpposesTh
     Character* bot = point.SpawnBot();
     ASSERT_NE(bot, nullptr);
     EXPECT_EQ(EnumUti::IsHuman(bot->role), c.expectHuman) << RoleName(bot->role);
-    if (c.forced) EXPECT_EQ(bot->role, c.pointRole);
+    if (c.forced) {
+      EXPECT_EQ(bot->role, c.pointRole);
+    }
     EXPECT_FALSE(bot->isPlayer);
     EXPECT_FALSE(bot->CanDie);
     EXPECT_TRUE(bot->CanMove());

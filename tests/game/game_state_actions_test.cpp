@@ -125,7 +125,9 @@ TEST(Endgame, ALossOpensTheLoseScreenAndOnlyKiraCanStillDie) {
   EXPECT_EQ(Analytics::SentEvents().back(), "level_lose_001");
   for (const auto& handle : f.level().characters) {
     const Character* c = handle.Get();
-    if (c->IsAlive) EXPECT_EQ(c->CanDie, c->role == Role::Kira) << RoleName(c->role);
+    if (c->IsAlive) {
+      EXPECT_EQ(c->CanDie, c->role == Role::Kira) << RoleName(c->role);
+    }
   }
   f.Seconds(0.55f);
   EXPECT_TRUE(Ui().IsShown(Screen::Lose));

@@ -68,6 +68,15 @@ Json GoodLevel() {
   return {{"objects", objects}};
 }
 
+// Four walls round a square of floor, with no doorway.
+void AddWalledSquare(Json& level, const std::string& stem, float cx, float cz, float side) {
+  const float half = side / 2, length = side + 0.3f;
+  level["objects"].push_back(Box(stem + "S", {cx, 1.5, cz - half}, {length, 3, 0.3}, false, "Wall"));
+  level["objects"].push_back(Box(stem + "N", {cx, 1.5, cz + half}, {length, 3, 0.3}, false, "Wall"));
+  level["objects"].push_back(Box(stem + "W", {cx - half, 1.5, cz}, {0.3, 3, length}, false, "Wall"));
+  level["objects"].push_back(Box(stem + "E", {cx + half, 1.5, cz}, {0.3, 3, length}, false, "Wall"));
+}
+
 Json* FindObject(Json& level, const std::string& name) {
   for (Json& o : level["objects"]) {
     if (o["name"] == name) return &o;
@@ -219,23 +228,11 @@ const Breakage BREAKAGES[] = {
        }
      },
      "(level)", "FallBackPlane"},
-    // Four walls round a corner of the floor, with no doorway.
-    {"ClosedRoom",
-     [](Json& l) {
-       l["objects"].push_back(Box("RoomS", {18, 1.5, 12}, {12.3, 3, 0.3}, false, "Wall"));
-       l["objects"].push_back(Box("RoomN", {18, 1.5, 24}, {12.3, 3, 0.3}, false, "Wall"));
-       l["objects"].push_back(Box("RoomW", {12, 1.5, 18}, {0.3, 3, 12.3}, false, "Wall"));
-       l["objects"].push_back(Box("RoomE", {24, 1.5, 18}, {0.3, 3, 12.3}, false, "Wall"));
-     },
-     "LevelManager", "LevelManager.mapSize"},
-    {"QuestPointCutOff",
-     [](Json& l) {
-       l["objects"].push_back(Box("BoothS", {10, 1.5, 8}, {4.3, 3, 0.3}, false, "Wall"));
-       l["objects"].push_back(Box("BoothN", {10, 1.5, 12}, {4.3, 3, 0.3}, false, "Wall"));
-       l["objects"].push_back(Box("BoothW", {8, 1.5, 10}, {0.3, 3, 4.3}, false, "Wall"));
-       l["objects"].push_back(Box("BoothE", {12, 1.5, 10}, {0.3, 3, 4.3}, false, "Wall"));
-     },
-     "WorldAPI", "WorldAPI.ObjectSpawnPoints"},
+    {"ClosedRoom", [](Json& l) { AddWalledSquare(l, "Room", 18, 18, 12); }, "LevelManager",
+     "LevelManager.mapSize"},
+    // The first object point (10, 0, 10) in a booth with no way in.
+    {"QuestPointCutOff", [](Json& l) { AddWalledSquare(l, "Booth", 10, 10, 4); }, "WorldAPI",
+     "WorldAPI.ObjectSpawnPoints"},
     {"NoWalkableFloor", [](Json& l) { (*FindObject(l, "Floor"))["components"][0].erase("walkable"); }, "NavMesh",
      "NavMeshSurface"},
 };

@@ -7,6 +7,7 @@
 #include "core/event_broker.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input_injector.h"
 #include "game/camera_controller.h"
 #include "game/game_manager.h"
 #include "game/game_state_actions.h"
@@ -100,6 +101,22 @@ TEST(Ingame, PauseStopsTheClockAndTheCharactersUntilResumed) {
   EXPECT_FALSE(Ui().IsShown(Screen::PauseScreen));
   f.Seconds(1);
   EXPECT_NEAR(f.level().GameTime(), clock - 1, 0.05f);
+}
+
+TEST(Ingame, HoldingTabPausesAndReleasingItResumesAtOnce) {
+  MatchFixture f;
+  f.StartMatch(Role::Human);
+  engine::InputInjector input(f.engine);
+  input.KeyDown(engine::Key::Tab);
+  f.Frames(1);
+  const float clock = f.level().GameTime();
+  EXPECT_TRUE(f.game().GameStateController->inGameAction->isPaused);
+  f.Seconds(1);
+  EXPECT_FLOAT_EQ(f.level().GameTime(), clock);
+  input.KeyUp(engine::Key::Tab);
+  f.Frames(1);
+  EXPECT_FALSE(f.game().GameStateController->inGameAction->isPaused);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST(Endgame, AWinPaysAHundredGoldToTheWinScreenHalfASecondLater) {

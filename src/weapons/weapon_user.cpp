@@ -5,8 +5,11 @@
 #include "core/simple_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene_view/camera.h"
 #include "engine/scene_view/particle_system.h"
+#include "presentation/view_rig.h"
 #include "weapons/raycast_weapon.h"
 
 namespace hh {
@@ -28,9 +31,23 @@ void WeaponUser::SpawnFx(const engine::Vector3& position, const engine::Quaterni
   newFx = spawned;
 }
 
-void WeaponUser::SetFPSLayer(bool) { MoveRenderersTo(engine::Layers::FPS); }
+void WeaponUser::SetFPSLayer(bool isPlayer) {
+  if (isPlayer) SetWeaponCameraHeight(CameraHeight);
+  MoveRenderersTo(engine::Layers::FPS);
+}
 
-void WeaponUser::SetDefaultLayer(bool) { MoveRenderersTo(engine::Layers::Default); }
+void WeaponUser::SetDefaultLayer(bool isPlayer) {
+  if (isPlayer) SetWeaponCameraHeight(0);
+  MoveRenderersTo(engine::Layers::Default);
+}
+
+void WeaponUser::SetWeaponCameraHeight(float height) const {
+  // A long model shown in first person needs the weapon camera lowered to fit in the view.
+  const ViewRig* rig = gameObject().engine().FindObjectOfType<ViewRig>(true);
+  if (engine::Camera* camera = rig ? rig->weaponCamera.Get() : nullptr) {
+    camera->transform().SetLocalPosition(-engine::kUp * height);
+  }
+}
 
 void WeaponUser::MoveRenderersTo(int layer) {
   for (const auto& handle : renderers) {

@@ -20,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/scene_view/line_renderer.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "presentation/sound_manager.h"
@@ -33,6 +34,13 @@ namespace {
 engine::Transform& EyeOf(Character& holder) {
   PerspectiveCamera* eye = holder.perspectiveCamera.Get();
   return eye ? eye->GetCameraTransform() : holder.transform();
+}
+// A tracer's trail, if it has one, starts afresh at the muzzle or stops where the tracer lands.
+void SetTrail(engine::GameObject* tracer, bool emitting) {
+  engine::TrailRenderer* trail = tracer ? tracer->GetComponentInChildren<engine::TrailRenderer>(true) : nullptr;
+  if (!trail) return;
+  if (emitting) trail->Clear();
+  trail->emitting = emitting;
 }
 }  // namespace
 
@@ -246,6 +254,7 @@ void RaycastWeapon::Execute(Character& victim) {
   weapon_hits::EmitCombat(*holder, victim);
   if (GunWeaponUser* gun = Gun()) gun->PlayMuzzle();
   engine::GameObject* tracer = TakeTracer();
+  SetTrail(tracer, true);
   const engine::Vector3 point = hitPoint;
   engine::Handle<engine::GameObject> tracerHandle(tracer);
   engine::Handle<Character> victimHandle(victim);
@@ -273,6 +282,7 @@ void RaycastWeapon::OnTracerArrived(engine::Handle<engine::GameObject> tracer, e
   weapon_hits::SpawnBlood(point, -forward, nullptr);
   weapon_hits::PlayHitSound(*victim);
   if (t) {
+    SetTrail(t, false);
     t->transform().SetPosition(point);
     t->transform().SetParent(&weapon_hits::HeadOf(*victim).transform(), true);
     engine::Handle<engine::GameObject> stuck(t);
@@ -292,11 +302,12 @@ void RaycastWeapon::ShootEmpty() {
   if (GunWeaponUser* gun = Gun()) gun->PlayMuzzle();
   if (!holder || !tracer || !rangeData) return;
   tracer->transform().SetLocalScale(engine::Vector3(1));
+  SetTrail(tracer, true);
   const engine::Transform& eye = EyeOf(*holder);
   const engine::Vector3 target = eye.position() + eye.forward() * rangeData->Range;
   auto& tweens = gameObject().engine().tweens();
-  tweens.Move(tracer->transform(), target, MISS_TRACER_TIME);
   engine::Handle<engine::GameObject> handle(tracer);
+  tweens.Move(tracer->transform(), target, MISS_TRACER_TIME).OnComplete([handle] { SetTrail(handle.Get(), false); });
   tweens.Scale(tracer->transform(), engine::Vector3(0), MISS_TRACER_TIME).SetEase(engine::Ease::OutQuad).OnComplete([handle] {
     if (engine::GameObject* object = handle.Get()) SimplePool::Despawn(object);
   });

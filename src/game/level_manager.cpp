@@ -234,15 +234,18 @@ std::optional<std::vector<engine::Vector3>> LevelManager::SpawnPositions(int cou
   Spawner* spawner = Spawner::Instance();
   const bool fixedFirst = DisplayLevel() <= 3 && !characterPositions.empty();
   std::vector<engine::Vector3> drawn;
-  // A crowded map can fail one draw by bad luck; only a map that fails every draw is refused.
+  // A crowded map can miss the spacing on one draw by bad luck: draw again a few times. A map
+  // that never keeps it (more characters than its square holds 25 apart) plays with the closer
+  // points, as placement always has; only a square with no navigation mesh is refused.
   for (int attempt = 0; attempt < SPAWN_DRAWS; ++attempt) {
     drawn = fixedFirst ? spawner->GetRandomSpawnPosition(count, characterPositions[0].position, SPAWN_SPACING)
                        : spawner->GetRandomSpawnPosition(count, SPAWN_SPACING);
-    if (Spawner::lastDrawComplete) break;
+    if (Spawner::lastDrawSpaced || !Spawner::lastDrawOnMesh) break;
   }
-  if (!Spawner::lastDrawComplete) {
-    setUpError = "the map square of side " + std::to_string(mapSize) + " has no room for " + std::to_string(count) +
-                 " characters " + std::to_string(static_cast<int>(SPAWN_SPACING)) + " units apart on the navigation mesh";
+  if (!Spawner::lastDrawOnMesh) {
+    setUpError = "the map square of side " + std::to_string(mapSize) + " around (" + std::to_string(mapCenter.x) + ", " +
+                 std::to_string(mapCenter.z) + ") has no navigation mesh to place " + std::to_string(count) +
+                 " characters on";
     return std::nullopt;
   }
   return ListUlti::GetRandom(drawn, count);

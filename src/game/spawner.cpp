@@ -36,7 +36,7 @@ std::vector<engine::Vector3> Spawner::GetRandomSpawnPosition(int count, const en
 std::vector<engine::Vector3> Spawner::GetRandomSpawnPosition(int count, const std::vector<engine::Vector3>& fixed,
                                                              float spacing) {
   positions = fixed;
-  lastDrawComplete = true;
+  lastDrawSpaced = lastDrawOnMesh = true;
   AppendRandom(count - static_cast<int>(fixed.size()), spacing);
   return positions;
 }
@@ -57,15 +57,18 @@ engine::Vector3 Spawner::GetRandomOnMap(float spacing) {
   const engine::Vector3 center = level ? level->mapCenter : engine::Vector3(0);
   const float half = (level ? level->mapSize : 48.62f) / 2;
   engine::NavMeshHit hit;
+  std::optional<engine::Vector3> lastOnMesh;
   for (int draw = 0; draw <= MAX_REDRAWS; ++draw) {
     const engine::Vector3 candidate =
         center + engine::Vector3(engine::Random::Range(-half, half), 0, engine::Random::Range(-half, half));
-    const bool onMesh = engine::NavMesh::SamplePosition(candidate, hit, NAV_MESH_SNAP);
-    if (onMesh && FarFromAll(candidate, spacing)) return hit.position;
+    if (!engine::NavMesh::SamplePosition(candidate, hit, NAV_MESH_SNAP)) continue;
+    if (FarFromAll(candidate, spacing)) return hit.position;
+    lastOnMesh = hit.position;
   }
   engine::Log::Warning("Cannot find position!");
-  lastDrawComplete = false;
-  return hit.position;
+  lastDrawSpaced = false;
+  if (!lastOnMesh) lastDrawOnMesh = false;
+  return lastOnMesh.value_or(center);
 }
 
 std::optional<std::vector<engine::Vector3>> Spawner::GetRandomSpawnPositionMap2ndFloor(int count) {

@@ -25,8 +25,10 @@ class Spawner : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> listTransSpawn2ndFloor;
   // The list being built by the last draw.
   static inline std::vector<engine::Vector3> positions;
-  // False after a draw that ran out of candidates for some position.
-  static inline bool lastDrawComplete = true;
+  // Whether every point of the last draw kept the spacing, and whether every one lies on the
+  // navigation mesh.
+  static inline bool lastDrawSpaced = true;
+  static inline bool lastDrawOnMesh = true;
 
   void Awake() override;
   void OnDestroy() override;
@@ -41,8 +43,9 @@ class Spawner : public engine::Component {
   std::optional<std::vector<engine::Vector3>> GetRandomSpawnPositionMap2ndFloor(int count);
 
   // One point on the navigation mesh inside the map square, at least `spacing` from every point
-  // in `positions`. After 101 candidates it logs "Cannot find position!", clears
-  // lastDrawComplete and returns the last candidate's mesh point.
+  // in `positions`. After 101 candidates it logs "Cannot find position!", clears lastDrawSpaced
+  // and returns the mesh point of the last candidate that had one (clearing lastDrawOnMesh when
+  // none had).
   engine::Vector3 GetRandomOnMap(float spacing);
 
  private:

@@ -116,7 +116,7 @@ TEST(LevelSetUp, ALevelThatCannotBePlayedSaysWhyAndGoesBackToTheLobby) {
     int level;
     const char* reason;
   };
-  for (const Case& c : {Case{3, "no room for 8 characters 25 units apart"}, Case{4, "playerRole is outside the enumeration"}}) {
+  for (const Case& c : {Case{3, "has no navigation mesh to place 8 characters on"}, Case{4, "playerRole is outside the enumeration"}}) {
     engine::LogCapture log;
     MatchFixture f([&](BootOptions& o) { o.startLevel = c.level; });
     ASSERT_TRUE(f.RunUntilLobby());
@@ -283,17 +283,34 @@ TEST(RequestKeySpawn, GrantsAtMostOneKeyPerLevelAtThirtyPercentATry) {
   EXPECT_NEAR(firstTries / 2000.0, 0.30, 0.04);
 }
 
-TEST(Spawner, GivesUpAfterAHundredAndOneCandidatesAndSaysSo) {
-  MatchFixture f([](BootOptions& o) { o.startLevel = 3; });
+TEST(Spawner, GivesUpOnTheSpacingAfterAHundredAndOneCandidatesButStaysOnTheMesh) {
+  MatchFixture f;
   ASSERT_TRUE(f.RunUntilLobby());
   engine::LogCapture log;
-  const std::vector<engine::Vector3> points = Spawner::Instance()->GetRandomSpawnPosition(3, 25);
-  EXPECT_EQ(points.size(), 3u);
-  EXPECT_FALSE(Spawner::lastDrawComplete);
+  const std::vector<engine::Vector3> crowded = Spawner::Instance()->GetRandomSpawnPosition(3, 200);
+  ASSERT_EQ(crowded.size(), 3u);
+  EXPECT_FALSE(Spawner::lastDrawSpaced);
+  EXPECT_TRUE(Spawner::lastDrawOnMesh);
   EXPECT_TRUE(log.Contains("Cannot find position!"));
+  for (const engine::Vector3& p : crowded) {
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(p, hit, 0.1f));
+  }
   const std::vector<engine::Vector3> spread = Spawner::Instance()->GetRandomSpawnPosition(2, 10);
-  EXPECT_TRUE(Spawner::lastDrawComplete);
+  EXPECT_TRUE(Spawner::lastDrawSpaced);
   EXPECT_GE(engine::Distance(spread[0], spread[1]), 10);
+  f.level().mapCenter = engine::Vector3(500, 0, 500);  // a square the mesh does not reach
+  Spawner::Instance()->GetRandomSpawnPosition(1, 25);
+  EXPECT_FALSE(Spawner::lastDrawOnMesh);
+}
+
+TEST(SpawnCharacters, ACrowdTooBigForTheSpacingStillPlaysOnTheMesh) {
+  MatchFixture f;
+  ASSERT_TRUE(f.RunUntilLobby());
+  f.level().mapSize = 40;  // room for four 25 apart, not eight
+  f.Start(Role::Human);
+  ASSERT_EQ(f.state(), GameState::SHOW_ROLE) << f.level().setUpError;
+  EXPECT_EQ(f.level().characters.size(), 8u);
 }
 
 TEST(TearDown, LoadingTheNextLevelDestroysTheCharactersOfTheLast) {

@@ -13,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/game_manager.h"
+#include "weapons/character_weapon_manager.h"
 
 namespace app {
 
@@ -71,18 +72,21 @@ bool OnNavMesh(const hh::Character& character) {
 void PrintMatchStart(const hh::GameManager& game, const hh::LevelManager& level) {
   std::map<std::string, int> roles;
   int onMesh = 0;
+  int armed = 0;
   for (const auto& handle : level.characters) {
     const hh::Character* character = handle.Get();
     if (!character) continue;
     ++roles[hh::RoleName(character->role)];
     if (OnNavMesh(*character)) ++onMesh;
+    const auto* weapons = character->gameObject().GetComponentInChildren<hh::CharacterWeaponManager>(true);
+    if (weapons && !weapons->IsNull()) ++armed;
   }
   std::string roleList;
   for (const auto& [name, count] : roles) roleList += (roleList.empty() ? "" : ", ") + name + " x" + std::to_string(count);
   std::printf("match on level %d (display level %d): player %s; %d characters (%s); humans %d, monsters %d; "
-              "%d of %d on the navigation mesh\n",
+              "%d of %d on the navigation mesh, %d armed\n",
               game.dataLevel.level, game.dataLevel.displayLevel, hh::RoleName(level.playerRole), level.totalCharacter,
-              roleList.c_str(), level.HumanCount, level.ZombieCount, onMesh, static_cast<int>(level.characters.size()));
+              roleList.c_str(), level.HumanCount, level.ZombieCount, onMesh, static_cast<int>(level.characters.size()), armed);
   std::fflush(stdout);
 }
 

@@ -13,6 +13,9 @@
 #include "game/match_fixture.h"
 #include "game/rules/combat_director.h"
 #include "game/rules/rules_manager.h"
+#include "weapons/cone_fov_weapon.h"
+#include "weapons/raycast_weapon.h"
+#include "weapons/weapon_user.h"
 
 using namespace hh;
 using testing_support::MatchFixture;
@@ -122,6 +125,27 @@ TEST_F(RulesTest, WeaponsAreChosenByRoleAndTheGiantsGoUnarmed) {
   EXPECT_EQ(director.ChooseWeapon(Role::GiantToilet), nullptr);
   director.MonsterWeapons = {&kiraClaw};
   EXPECT_EQ(director.ChooseWeapon(Role::Rixa), nullptr);  // the level left Rixa's weapon out
+}
+
+TEST_F(RulesTest, AHumanWhoseMeleeWeaponIsSwappedForAGunSwitchesToTheGunnerMachine) {
+  engine::TemplateLibrary& library = f.engine.templates();
+  const engine::Template& bat = library.Register("TestBat", [](engine::GameObject& root) {
+    root.AddComponent<BatWeapon>();
+    root.AddComponent<WeaponUser>();
+  });
+  const engine::Template& gun = library.Register("TestGun", [](engine::GameObject& root) {
+    root.AddComponent<RaycastWeapon>();
+    root.AddComponent<GunWeaponUser>();
+  });
+  CombatDirector& director = *f.level().combatDirector;
+  Character& human = *f.Others(true).front();
+  ASSERT_NE(director.SetupCharacterWeapon(bat, human), nullptr);
+  const BaseCharacterBehaviour* engage = human.characterFSM->Behaviours()[1].get();
+  EXPECT_EQ(typeid(*engage), typeid(ChaseBehaviour));
+  // The new weapon raises OnChangeWeapon; the director rebuilds the machine from it.
+  ASSERT_NE(director.SetupCharacterWeapon(gun, human), nullptr);
+  engage = human.characterFSM->Behaviours()[1].get();
+  EXPECT_EQ(typeid(*engage), typeid(GunAttackBehaviour));
 }
 
 TEST_F(RulesTest, InitGivesEveryCharacterOfTheMatchItsMachineThePlayerFirst) {

@@ -47,8 +47,8 @@ class SoundManagerTest : public ::testing::Test {
   const RecordingBackend::Voice& LastVoice() const { return voices.rbegin()->second; }
   engine::AudioSource& Music() { return *sounds->bgMusic.Get(); }
 
+  std::map<int, RecordingBackend::Voice> voices;  // outlives the engine, whose sources stop on it
   engine::Engine engine;
-  std::map<int, RecordingBackend::Voice> voices;
   SoundManager* sounds = nullptr;
   engine::AudioSource* characterSource = nullptr;
 };

@@ -99,8 +99,8 @@ TEST(AudioSourcePlayback, PlayWithoutAClipIsLoggedAndIgnored) {
 }
 
 TEST(AudioSystemMix, DrivesTheDeviceWithVolumeDistanceAndDirection) {
+  std::map<int, RecordingBackend::Voice> voices;  // outlives the engine, whose sources stop on it
   Engine engine;
-  std::map<int, RecordingBackend::Voice> voices;
   AudioSystem& audio = AudioSystem::Install(engine, std::make_unique<RecordingBackend>(voices));
   engine.CreateGameObject("Listener").AddComponent<AudioListener>();
   GameObject& monster = engine.CreateGameObject("Monster");
@@ -129,8 +129,8 @@ TEST(AudioSystemMix, DrivesTheDeviceWithVolumeDistanceAndDirection) {
 }
 
 TEST(AudioSystemMix, CarriesSoundingLoopsOverToANewDevice) {
+  std::map<int, RecordingBackend::Voice> first, second;  // outlive the engine
   Engine engine;
-  std::map<int, RecordingBackend::Voice> first, second;
   AudioSystem& audio = AudioSystem::Install(engine, std::make_unique<RecordingBackend>(first));
   AudioSource& music = engine.CreateGameObject("Music").AddComponent<AudioSource>();
   music.clip = AudioClips::Get("music");

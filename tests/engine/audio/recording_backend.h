@@ -1,6 +1,7 @@
 #pragma once
 // A sound device that remembers what it was told: which clips started, looping or not, which
-// stopped, and the last volume and place each voice was mixed at.
+// stopped, and the last volume and place each voice was mixed at. The record must outlive the
+// engine: its sources stop their voices when they go.
 
 #include <map>
 #include <string>

@@ -69,6 +69,7 @@ void Character::Awake() {
   if (!ragdollController) ragdollController = object.GetComponentInChildren<RagdollController>(true);
   if (!skinChanger) skinChanger = object.GetComponentInChildren<SkinChanger>(true);
   if (!perspectiveCamera) perspectiveCamera = object.GetComponentInChildren<PerspectiveCamera>(true);
+  weaponManager_ = object.GetComponentInChildren<CharacterWeaponManager>(true);
 }
 
 void Character::Start() {
@@ -79,7 +80,6 @@ void Character::Start() {
       if (Character* c = self.Get()) c->OnLevelEnd(result);
     });
   }
-  weaponManager_ = gameObject().GetComponentInChildren<CharacterWeaponManager>(true);
 }
 
 void Character::OnDestroy() {

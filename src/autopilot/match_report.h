@@ -13,7 +13,7 @@ namespace hh {
 class Character;
 }
 
-namespace app {
+namespace autopilot {
 
 class MatchReport {
  public:
@@ -54,4 +54,4 @@ class MatchReport {
 // What killed: the kind of weapon the killer holds ("none" without a killer or a weapon).
 std::string WeaponKindOf(const hh::Character* killer);
 
-}  // namespace app
+}  // namespace autopilot

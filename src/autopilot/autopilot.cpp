@@ -1,4 +1,4 @@
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/layers.h"
 
-namespace app {
+namespace autopilot {
 namespace {
 
 constexpr float MAX_TURN_PER_FRAME = 10;  // degrees
@@ -217,4 +217,4 @@ void InstallAutopilot(engine::Engine& engine) {
   holder.AddComponent<AutopilotDriver>().Drive(input->controls());
 }
 
-}  // namespace app
+}  // namespace autopilot

@@ -1,4 +1,4 @@
-#include "app/match_report.h"
+#include "autopilot/match_report.h"
 
 #include "characters/character.h"
 #include "engine/core/time.h"
@@ -8,7 +8,7 @@
 #include "weapons/character_weapon_manager.h"
 #include "weapons/weapon.h"
 
-namespace app {
+namespace autopilot {
 namespace {
 
 hh::GameState CurrentState() {
@@ -91,4 +91,4 @@ std::string WeaponKindOf(const hh::Character* killer) {
   return inHand->Data->name;
 }
 
-}  // namespace app
+}  // namespace autopilot

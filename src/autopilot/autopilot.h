@@ -16,7 +16,7 @@ namespace hh {
 class Character;
 }
 
-namespace app {
+namespace autopilot {
 
 class Autopilot {
  public:
@@ -57,4 +57,4 @@ class Autopilot {
 // Puts an autopilot on the engine's controls, deciding once a frame for the rest of the run.
 void InstallAutopilot(engine::Engine& engine);
 
-}  // namespace app
+}  // namespace autopilot

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/autopilot.h"
-#include "app/match_report.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/match_report.h"
 #include "characters/character.h"
 #include "core/types.h"
 #include "engine/core/engine.h"
@@ -94,7 +94,7 @@ void PrintMatchStart(const hh::GameManager& game, const hh::LevelManager& level)
 // from the end screen. The autopilot plays the match itself; the report writes a line a match.
 class AutoplayDriver {
  public:
-  explicit AutoplayDriver(engine::Engine& engine) : report_(stdout) { InstallAutopilot(engine); }
+  explicit AutoplayDriver(engine::Engine& engine) : report_(stdout) { autopilot::InstallAutopilot(engine); }
 
   // After the frame; false when the run must stop with a failure.
   bool AfterFrame(bool stateChanged, int previousState) {
@@ -142,7 +142,7 @@ class AutoplayDriver {
     game.QuitLevel();
   }
 
-  MatchReport report_;
+  autopilot::MatchReport report_;
   float since_ = 0;
   float matchStart_ = 0;
   int reported_ = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/assets/data_dir.h"
@@ -39,9 +39,9 @@ int RunWindowed(engine::Engine& engine, const app::Options& options) {
   hh::ViewRig::Create(engine);
   hh::MatchHud::Create(engine);
   hh::MatchPrompts& prompts = hh::MatchPrompts::Create(engine);
-  std::unique_ptr<app::Autopilot> pilot;
+  std::unique_ptr<autopilot::Autopilot> pilot;
   if (options.autoplay) {
-    pilot = std::make_unique<app::Autopilot>(engine::InstallInput(engine).controls());
+    pilot = std::make_unique<autopilot::Autopilot>(engine::InstallInput(engine).controls());
     prompts.autoConfirmSeconds = AUTOPLAY_PROMPT_SECONDS;
     desktop.beforeFrame = [&pilot] { pilot->Tick(); };
   }

@@ -38,10 +38,12 @@ Rgb At(const Picture& p, int x, int y) {
 }
 
 // Runs the desktop loop on `engine` for `frames` frames in a window of the test's size and reads
-// back the PNG of the last one.
+// back the PNG of the last one. The file is named after the video driver too, so the offscreen
+// and the Xvfb runs, which CTest may start side by side, never share one.
 Picture RunAndRead(engine::Engine& engine, const std::string& name, int frames) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
   render::DesktopOptions options;
-  options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / name;
+  options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / (std::string(driver ? driver : "default") + "_" + name);
   options.frames = frames;
   options.width = WIDTH;
   options.height = HEIGHT;

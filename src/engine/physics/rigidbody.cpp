@@ -101,24 +101,30 @@ void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
 
 Vector3 Rigidbody::worldCenterOfMass() const { return transform().position(); }
 
+// A push in the frame a body stops being kinematic (a ragdoll's limbs on the killing blow) must
+// reach a body the simulation already treats as dynamic: settle pending changes first.
+Simulation& Rigidbody::SyncedSimulation() {
+  PhysicsWorld::Of(gameObject().engine()).SyncSimulation();
+  return *SimulationOf(*this);
+}
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-  if (body_ >= 0 && IsFinite(force)) SimulationOf(*this)->ApplyForce(*this, force, nullptr, mode);
+  if (body_ >= 0 && IsFinite(force)) SyncedSimulation().ApplyForce(*this, force, nullptr, mode);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-  if (body_ >= 0 && IsFinite(force) && IsFinite(position)) SimulationOf(*this)->ApplyForce(*this, force, &position, mode);
+  if (body_ >= 0 && IsFinite(force) && IsFinite(position)) SyncedSimulation().ApplyForce(*this, force, &position, mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-  if (body_ >= 0 && IsFinite(torque)) SimulationOf(*this)->ApplyTorque(*this, torque, mode);
+  if (body_ >= 0 && IsFinite(torque)) SyncedSimulation().ApplyTorque(*this, torque, mode);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (body_ < 0 || !IsFinite(center) || !std::isfinite(force)) return;
   // Pieces are often blown apart in the frame they appear: file their colliders and pose first.
-  PhysicsWorld::Of(gameObject().engine()).SyncSimulation();
-  Simulation& simulation = *SimulationOf(*this);
+  Simulation& simulation = SyncedSimulation();
   const Vector3 nearest = simulation.ClosestPointOfBody(*this, center);
   const float distance = Distance(nearest, center);
   if (radius > 0 && distance > radius) return;

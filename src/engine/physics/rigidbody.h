@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Simulation;
+
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // Bit flags, combinable.
@@ -73,6 +75,7 @@ class Rigidbody final : public Component {
  private:
   friend class Simulation;
   void Changed();
+  Simulation& SyncedSimulation();
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;

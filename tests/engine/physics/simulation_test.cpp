@@ -76,6 +76,19 @@ TEST(Simulation, KinematicBodiesAndGravityOffStayPutWhileForcesMoveDynamicOnes) 
   EXPECT_LT(Distance(kinematic.transform().position(), {0, 5, 3}), 1e-4f);
 }
 
+TEST(Simulation, APushInTheFrameABodyTurnsDynamicIsKept) {
+  Engine engine;
+  Rigidbody& limb = Crate(engine, {0, 5, 0}, "Limb");
+  limb.SetUseGravity(false);
+  limb.SetIsKinematic(true);
+  RunFor(engine, kFrame);
+  limb.SetIsKinematic(false);
+  limb.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+  RunFor(engine, kFrame);
+  EXPECT_NEAR(limb.velocity().x, 3, 1e-3f);
+  EXPECT_GT(limb.transform().position().x, 0.05f);
+}
+
 TEST(Simulation, ExplosionPushesBodiesWithinItsRadiusAway) {
   Engine engine;
   Rigidbody& nearBody = Crate(engine, {2, 0, 0}, "Near");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "allocation_counter.h"
 #include "characters/character.h"
 #include "core/types.h"
 #include "engine/core/engine.h"
@@ -65,6 +66,12 @@ class CrowdedMatch {
     Frames(180);
     return State() == hh::GameState::IN_GAME;
   }
+  void MakeUndying() {
+    for (const auto& c : hh::LevelManager::Instance()->characters) {
+      if (c) c->CanDie = false;
+    }
+    Frames(60);  // let attacks already under way finish
+  }
   int Living() const {
     int alive = 0;
     for (const auto& c : hh::LevelManager::Instance()->characters) alive += c && c->IsAlive;
@@ -108,23 +115,30 @@ class CrowdedMatch {
   std::unique_ptr<platform::Services> services_;
 };
 
+// Arg 0: the crowd fights and dies as it will. Arg 1: nobody can die, so the tick stays in its
+// steady state (searches, weapon decisions, movement) without the one-off work of deaths.
 void BM_MatchTick(benchmark::State& state) {
   CrowdedMatch match;
   if (!match.Start()) {
     state.SkipWithError("the match did not start");
     return;
   }
+  if (state.range(0) == 1) match.MakeUndying();
   engine::FrameProfile& profile = match.engine.profile();
   profile.enabled = true;
   profile.Reset();
   const int livingAtStart = match.Living();
+  const long allocationsBefore = bench::AllocationCount();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) match.engine.Step(kFrame);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long allocations = bench::AllocationCount() - allocationsBefore;
 
   const double frames = profile.frames > 0 ? profile.frames : 1;
   const auto perFrame = [frames](double seconds) { return benchmark::Counter(seconds / frames * 1e6); };
   state.counters["characters_alive_at_start"] = livingAtStart;
+  state.counters["characters_alive_at_end"] = match.Living();
+  state.counters["allocs_per_tick"] = static_cast<double>(allocations) / frames;
   state.counters["us_fixed_components"] = perFrame(profile.fixedComponents);
   state.counters["us_update_components"] = perFrame(profile.updateComponents);
   state.counters["us_late_components"] = perFrame(profile.lateComponents);
@@ -135,6 +149,6 @@ void BM_MatchTick(benchmark::State& state) {
   }
   state.counters["game_s_per_wall_s"] = wall > 0 ? frames * kFrame / wall : 0;
 }
-BENCHMARK(BM_MatchTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_MatchTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

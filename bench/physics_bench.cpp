@@ -13,18 +13,17 @@
 #include <btBulletDynamicsCommon.h>
 #include <embree3/rtcore.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../tests/fixtures/physics/office_level.h"
+#include "allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/character_controller.h"
@@ -33,22 +32,6 @@
 #include "engine/physics/query_scene.h"
 #include "engine/physics/simulation.h"
 
-// Every allocation of the bench binary is counted, so a query that allocates shows up.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// (GCC takes free() on what operator new returned for a mismatch; here new is malloc.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -299,11 +282,11 @@ void RunInTurns(benchmark::State& state, std::vector<Contender>& contenders, siz
     next = (next + kBatch) % inputs;
     for (size_t k = 0; k < contenders.size(); ++k) {
       Contender& c = contenders[(turn + k) % contenders.size()];
-      const long before = gAllocations.load();
+      const long before = bench::AllocationCount();
       const auto start = Clock::now();
       sink += c.batch(first);
       c.microseconds += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-      c.allocations += gAllocations.load() - before;
+      c.allocations += bench::AllocationCount() - before;
     }
     ++turn;
   }

@@ -58,6 +58,7 @@ struct Simulation::ContactPair {
   bool trigger = false;
   Vector3 point{0};
   Vector3 normalOnB{0};  // from B towards A
+  int order = 0;         // where the step found it
 
   auto Key() const { return std::make_tuple(a.index, a.generation, b.index, b.generation); }
   bool operator<(const ContactPair& o) const { return Key() < o.Key(); }
@@ -119,8 +120,16 @@ std::unique_ptr<btTriangleMesh> MakeBoxMesh(const Vector3& h) {
   return mesh;
 }
 
+// World sizes come from scales composed with rotations, so a turning object's size wobbles in
+// the last bits; only a real change of size rebuilds a shape.
 bool SameSize(const WorldShape& a, const WorldShape& b) {
-  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.halfSegment == b.halfSegment;
+  const float tolerance = 1e-5f;
+  const auto near = [tolerance](float x, float y) { return std::abs(x - y) <= tolerance * std::max(1.0f, std::abs(x)); };
+  const auto nearVector = [&near](const Vector3& x, const Vector3& y) {
+    return near(x.x, y.x) && near(x.y, y.y) && near(x.z, y.z);
+  };
+  return a.kind == b.kind && nearVector(a.halfExtents, b.halfExtents) && near(a.radius, b.radius) &&
+         near(a.halfSegment, b.halfSegment);
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -153,17 +162,19 @@ int DepthOf(const Transform& t) {
 }
 
 // Calls `hook` on every enabled component of the collider's object, and of its Rigidbody's
-// object when that is another one. Handles first: a hook may remove components.
+// object when that is another one. Handles first: a hook may remove components. `targets` is
+// scratch space kept by the caller (a hook may start another round, which appends after ours).
 template <class Hook>
-void TellComponents(Collider& collider, Hook hook) {
-  std::vector<Handle<Component>> targets;
+void TellComponents(Collider& collider, std::vector<Handle<Component>>& targets, Hook hook) {
+  const size_t first = targets.size();
   for (const auto& c : collider.gameObject().components()) targets.emplace_back(c.get());
   if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
     for (const auto& c : body->gameObject().components()) targets.emplace_back(c.get());
   }
-  for (const Handle<Component>& h : targets) {
-    if (Component* c = h.Get(); c && c->isActiveAndEnabled()) hook(*c);
+  for (size_t i = first; i < targets.size(); ++i) {
+    if (Component* c = targets[i].Get(); c && c->isActiveAndEnabled()) hook(*c);
   }
+  targets.resize(first);
 }
 }  // namespace
 
@@ -480,12 +491,16 @@ void Simulation::PushBodiesIn(float /*dt*/) {
 }
 
 void Simulation::PullBodiesOut() {
-  std::vector<SimBody*> moving;
+  std::vector<SimBody*>& moving = movingScratch_;
+  moving.clear();
   for (auto& body : bodies_) {
     if (body && body->inWorld && !body->rigidbody->isKinematic() && body->bt().isActive()) moving.push_back(body.get());
   }
-  // Parents first: writing a parent moves its children's world poses.
-  std::stable_sort(moving.begin(), moving.end(), [](const SimBody* a, const SimBody* b) { return a->depth < b->depth; });
+  // Parents first: writing a parent moves its children's world poses. Ties keep the bodies'
+  // order (as a stable sort would, without its buffer).
+  std::sort(moving.begin(), moving.end(), [](const SimBody* a, const SimBody* b) {
+    return std::make_tuple(a->depth, a) < std::make_tuple(b->depth, b);
+  });
   for (SimBody* body : moving) {
     const btTransform& pose = body->bt().getWorldTransform();
     body->rigidbody->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
@@ -494,7 +509,8 @@ void Simulation::PullBodiesOut() {
 }
 
 void Simulation::ReportContacts() {
-  std::vector<ContactPair> now;
+  std::vector<ContactPair>& now = contactsScratch_;
+  now.clear();
   btDispatcher& dispatcher = parts_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -521,26 +537,34 @@ void Simulation::ReportContacts() {
         std::swap(pair.colliderA, pair.colliderB);
         pair.normalOnB = -pair.normalOnB;
       }
+      pair.order = static_cast<int>(now.size());
       now.push_back(pair);
       break;  // one touching point names the pair
     }
   }
-  std::stable_sort(now.begin(), now.end());
+  // By pair, then by manifold order, so the first manifold of a pair names it (no sort buffer).
+  std::sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
+    return x < y || (!(y < x) && x.order < y.order);
+  });
   now.erase(std::unique(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) { return x.SamePair(y); }),
             now.end());
 
-  std::vector<ContactPair> entered, exited;
+  std::vector<ContactPair>& entered = enteredScratch_;
+  std::vector<ContactPair>& exited = exitedScratch_;
+  entered.clear();
+  exited.clear();
   std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(entered));
   std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(exited));
-  touching_ = std::move(now);
+  touching_.swap(now);
+  std::vector<Handle<Component>>& targets = hookTargets_;
 
   for (const ContactPair& pair : entered) {
     Collider* a = pair.colliderA.Get();
     Collider* b = pair.colliderB.Get();
     if (!a || !b) continue;
     if (pair.trigger) {
-      TellComponents(*a, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerEnter(*other); });
-      TellComponents(*b, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerEnter(*other); });
+      TellComponents(*a, targets, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerEnter(*other); });
+      TellComponents(*b, targets, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerEnter(*other); });
       continue;
     }
     const Rigidbody* bodyA = a->attachedRigidbody();
@@ -549,16 +573,16 @@ void Simulation::ReportContacts() {
     const Vector3 vb = bodyB ? bodyB->velocity() : Vector3(0);
     const Collision toA{b, pair.point, pair.normalOnB, va - vb};
     const Collision toB{a, pair.point, -pair.normalOnB, vb - va};
-    TellComponents(*a, [&](Component& c) { c.OnCollisionEnter(toA); });
-    if (pair.colliderB.Get()) TellComponents(*b, [&](Component& c) { c.OnCollisionEnter(toB); });
+    TellComponents(*a, targets, [&](Component& c) { c.OnCollisionEnter(toA); });
+    if (pair.colliderB.Get()) TellComponents(*b, targets, [&](Component& c) { c.OnCollisionEnter(toB); });
   }
   for (const ContactPair& pair : exited) {
     if (!pair.trigger) continue;
     Collider* a = pair.colliderA.Get();
     Collider* b = pair.colliderB.Get();
     if (!a || !b) continue;
-    TellComponents(*a, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerExit(*other); });
-    TellComponents(*b, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerExit(*other); });
+    TellComponents(*a, targets, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerExit(*other); });
+    TellComponents(*b, targets, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerExit(*other); });
   }
 }
 

@@ -123,6 +123,10 @@ class Simulation {
   std::vector<int> dirtyBodies_;
   struct ContactPair;
   std::vector<ContactPair> touching_;  // pairs touching after the last step, sorted
+  // Scratch space of a step, kept so a step allocates nothing once it has grown.
+  std::vector<ContactPair> contactsScratch_, enteredScratch_, exitedScratch_;
+  std::vector<SimBody*> movingScratch_;
+  std::vector<Handle<Component>> hookTargets_;
   Vector3 appliedGravity_{0};
 };
 

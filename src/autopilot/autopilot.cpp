@@ -20,6 +20,7 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/layers.h"
+#include "weapons/weapon_spawner.h"
 
 namespace autopilot {
 namespace {
@@ -31,6 +32,9 @@ constexpr float WANDER_SECONDS = 8;
 constexpr float REPATH_SECONDS = 0.5f;
 constexpr float CORNER_REACHED = 0.6f;
 constexpr float MELEE_REACH = 2.5f;
+constexpr float CLOSE_DANGER = 4;          // nearer than this a gunner runs instead of aiming
+constexpr float PICKUP_LOOK_SECONDS = 1;   // how often the pickups lying about are looked up
+constexpr float PICKUP_TAKEN = 0.3f;       // a pickup this close is being taken
 
 float YawTowards(const engine::Vector3& from, const engine::Vector3& to) {
   return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
@@ -62,6 +66,22 @@ hh::Character* NearestEnemy(hh::Character& player, float within) {
 
 bool CanSee(const hh::Character& player, const hh::Character& target) {
   return !hh::IsShotBlocked(player, target, engine::LayerMask::GetMask({"Wall", "Door", "Default"}));
+}
+
+hh::Character* NearestVisibleEnemy(hh::Character& player, float within) {
+  hh::Character* nearest = nullptr;
+  float best = within;
+  const int count = hh::ai::LevelCharacterCount();
+  for (int i = 0; i < count; ++i) {
+    hh::Character* other = hh::ai::LevelCharacterAt(i);
+    if (!other || !IsEnemy(player, *other)) continue;
+    const float distance = DistanceTo(player, *other);
+    if (distance < best && CanSee(player, *other)) {
+      best = distance;
+      nearest = other;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -103,28 +123,69 @@ Autopilot::Intent Autopilot::Hunt(hh::Character& player) {
 
 Autopilot::Intent Autopilot::Survive(hh::Character& player) {
   Intent intent;
-  hh::Character* threat = NearestEnemy(player, player.HearingRadius());
   hh::ai::GunReading gun;
-  const bool armed = hh::ai::ReadEquippedGun(player, gun);
-  if (threat && armed && gun.bullets > 0 && DistanceTo(player, *threat) <= gun.range && CanSee(player, *threat)) {
-    intent.aimAt = threat;
-    intent.attack = true;
-    return intent;
-  }
-  if (threat) {
-    const engine::Vector3 away = engine::Normalized(player.transform().position() - threat->transform().position());
-    engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition(player.transform().position() + away * FLEE_DISTANCE, hit, FLEE_DISTANCE,
-                                        engine::NavMesh::AllAreas)) {
-      intent.goal = hit.position;
-      intent.hasGoal = true;
-      intent.attack = !armed && DistanceTo(player, *threat) < MELEE_REACH;
+  const bool loaded = hh::ai::ReadEquippedGun(player, gun) && gun.bullets > 0;
+  if (loaded) {
+    hh::Character* target = NearestVisibleEnemy(player, gun.range);
+    if (target && DistanceTo(player, *target) > CLOSE_DANGER) {
+      intent.aimAt = target;
+      intent.attack = true;
       return intent;
     }
+  }
+  if (hh::Character* threat = NearestEnemy(player, player.HearingRadius())) {
+    if (FleeFrom(player, *threat, intent)) return intent;
+  }
+  if (loaded) {
+    if (hh::Character* prey = NearestEnemy(player, std::numeric_limits<float>::max())) {
+      intent.goal = prey->transform().position();
+      intent.hasGoal = true;
+      return intent;
+    }
+  }
+  if (const WeaponPickerView* pickup = NearestPickup(player)) {
+    intent.goal = pickup->position;
+    intent.hasGoal = true;
+    return intent;
   }
   intent.goal = WanderGoal(player);
   intent.hasGoal = true;
   return intent;
+}
+
+bool Autopilot::FleeFrom(hh::Character& player, const hh::Character& threat, Intent& intent) {
+  const engine::Vector3 away = engine::Normalized(player.transform().position() - threat.transform().position());
+  engine::NavMeshHit hit;
+  if (!engine::NavMesh::SamplePosition(player.transform().position() + away * FLEE_DISTANCE, hit, FLEE_DISTANCE,
+                                       engine::NavMesh::AllAreas)) {
+    return false;
+  }
+  intent.goal = hit.position;
+  intent.hasGoal = true;
+  return true;
+}
+
+const Autopilot::WeaponPickerView* Autopilot::NearestPickup(hh::Character& player) {
+  const float now = engine::Time::time();
+  if (now - pickupsTime_ > PICKUP_LOOK_SECONDS || now < pickupsTime_) {
+    pickupsTime_ = now;
+    pickups_.clear();
+    pickerScratch_.clear();
+    player.gameObject().engine().FindObjectsOfType(pickerScratch_);
+    for (const hh::WeaponPicker* picker : pickerScratch_) {
+      if (picker->weaponTemplate) pickups_.push_back({picker->transform().position()});
+    }
+  }
+  const WeaponPickerView* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const WeaponPickerView& pickup : pickups_) {
+    const float distance = engine::Distance(player.transform().position(), pickup.position);
+    if (distance > PICKUP_TAKEN && distance < best) {
+      best = distance;
+      nearest = &pickup;
+    }
+  }
+  return nearest;
 }
 
 engine::Vector3 Autopilot::WanderGoal(hh::Character& player) {

@@ -3,6 +3,8 @@
 // drags the look and presses buttons, and never touches the character directly. As a human it
 // runs from monsters it hears, picks up weapons and shoots what it sees; as a monster it hunts.
 
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/nav/nav_types.h"
@@ -14,6 +16,7 @@ class GameControls;
 
 namespace hh {
 class Character;
+class WeaponPicker;
 }
 
 namespace autopilot {
@@ -34,9 +37,15 @@ class Autopilot {
     bool attack = false;
   };
 
+  struct WeaponPickerView {
+    engine::Vector3 position{0};
+  };
+
   Intent Decide(hh::Character& player);
   Intent Hunt(hh::Character& player);
   Intent Survive(hh::Character& player);
+  bool FleeFrom(hh::Character& player, const hh::Character& threat, Intent& intent);
+  const WeaponPickerView* NearestPickup(hh::Character& player);
   engine::Vector3 WanderGoal(hh::Character& player);
   void Steer(hh::Character& player, const Intent& intent);
   engine::Vector3 NextCorner(hh::Character& player, const engine::Vector3& goal);
@@ -52,6 +61,9 @@ class Autopilot {
   engine::Vector3 pathGoal_{0};
   float pathTime_ = -1;
   bool attackHeld_ = false;
+  std::vector<WeaponPickerView> pickups_;
+  std::vector<hh::WeaponPicker*> pickerScratch_;
+  float pickupsTime_ = -1;
 };
 
 // Puts an autopilot on the engine's controls, deciding once a frame for the rest of the run.

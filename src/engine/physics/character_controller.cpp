@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/assets/component_registry.h"
@@ -38,6 +39,35 @@ struct RecordedHit {
   float length;
 };
 
+// The lists a Move fills, kept from move to move so moving allocates nothing once they have
+// grown; one set per nesting level, since a hit listener may move another controller.
+struct MoveScratch {
+  std::vector<RecordedHit> hits;
+  std::vector<Handle<Component>> listeners;
+};
+
+class ScratchLease {
+ public:
+  ScratchLease() {
+    if (Stack().size() <= depth_) Stack().emplace_back();
+    scratch_ = &Stack()[depth_++];
+    scratch_->hits.clear();
+    scratch_->listeners.clear();
+  }
+  ~ScratchLease() { --depth_; }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  MoveScratch& operator*() const { return *scratch_; }
+
+ private:
+  static std::deque<MoveScratch>& Stack() {
+    static std::deque<MoveScratch> stack;  // a deque keeps the outer levels in place as it grows
+    return stack;
+  }
+  static inline size_t depth_ = 0;
+  MoveScratch* scratch_;
+};
+
 // One Move: the capsule's centre advances in three legs (lift by the step offset, the
 // horizontal motion with sliding, then down by the lift plus any fall), each leg swept so the
 // capsule stops `skinWidth` short of what it meets, measured along that surface's normal.
@@ -46,12 +76,14 @@ struct RecordedHit {
 // capsule would otherwise perch on the edge of a tall box and creep up it move by move.)
 class Mover {
  public:
-  Mover(const Simulation& simulation, const CharacterController& controller, const WorldShape& capsule)
+  Mover(const Simulation& simulation, const CharacterController& controller, const WorldShape& capsule,
+        std::vector<RecordedHit>& hits)
       : simulation_(simulation),
         controller_(controller),
         capsule_(capsule),
         skin_(std::max(controller.skinWidth(), 0.0f)),
-        walkableCos_(std::cos(std::clamp(controller.slopeLimit(), 0.0f, 90.0f) * kDeg2Rad)) {}
+        walkableCos_(std::cos(std::clamp(controller.slopeLimit(), 0.0f, 90.0f) * kDeg2Rad)),
+        hits_(hits) {}
 
   void Run(const Vector3& motion) {
     capsule_.center += simulation_.Depenetrate(controller_, capsule_);
@@ -162,11 +194,11 @@ class Mover {
   bool stepping_ = false;  // the horizontal leg of a lifted move
   bool tooTall_ = false;
   int flags_ = CollisionFlags::None;
-  std::vector<RecordedHit> hits_;
+  std::vector<RecordedHit>& hits_;
 };
 // Tells the controller's components what it bumped; handles first, a listener may remove components.
-void ReportHits(CharacterController& controller, const std::vector<RecordedHit>& hits) {
-  std::vector<Handle<Component>> listeners;
+void ReportHits(CharacterController& controller, const std::vector<RecordedHit>& hits,
+                std::vector<Handle<Component>>& listeners) {
   for (const auto& c : controller.gameObject().components()) listeners.emplace_back(c.get());
   for (const RecordedHit& h : hits) {
     ControllerColliderHit hit{&controller, h.collider.Get(), h.point, h.normal, h.direction, h.length};
@@ -194,14 +226,15 @@ int CharacterController::Move(const Vector3& motion) {
     transform().Translate(motion);  // a degenerate capsule is not in the physics; it just moves
     return CollisionFlags::None;
   }
-  Mover mover(simulation, *this, start);
+  ScratchLease scratch;
+  Mover mover(simulation, *this, start, (*scratch).hits);
   mover.Run(motion);
   const Vector3 displacement = mover.capsule().center - start.center;
   transform().Translate(displacement);
   world.ColliderChanged(*this);  // queries see the character where it now stands
   velocity_ = dt > 0 ? displacement / dt : Vector3(0);
   collisionFlags_ = mover.flags();
-  ReportHits(*this, mover.hits());
+  ReportHits(*this, mover.hits(), (*scratch).listeners);
   return collisionFlags_;
 }
 

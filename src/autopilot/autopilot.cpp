@@ -32,7 +32,7 @@ constexpr float WANDER_SECONDS = 8;
 constexpr float REPATH_SECONDS = 0.5f;
 constexpr float CORNER_REACHED = 0.6f;
 constexpr float MELEE_REACH = 2.5f;
-constexpr float CLOSE_DANGER = 4;          // nearer than this a gunner runs instead of aiming
+constexpr float CLOSE_DANGER = 6;          // nearer than this a gunner runs instead of aiming
 constexpr float PICKUP_LOOK_SECONDS = 1;   // how often the pickups lying about are looked up
 constexpr float PICKUP_TAKEN = 0.3f;       // a pickup this close is being taken
 

@@ -48,27 +48,15 @@ bool IsEnemy(const hh::Character& player, const hh::Character& other) {
   return hh::IsLiveTarget(player, other) && hh::ai::AreOnOtherSides(player, other);
 }
 
-hh::Character* NearestEnemy(hh::Character& player, float within) {
-  hh::Character* nearest = nullptr;
-  float best = within;
-  const int count = hh::ai::LevelCharacterCount();
-  for (int i = 0; i < count; ++i) {
-    hh::Character* other = hh::ai::LevelCharacterAt(i);
-    if (!other || !IsEnemy(player, *other)) continue;
-    const float distance = DistanceTo(player, *other);
-    if (distance < best) {
-      best = distance;
-      nearest = other;
-    }
-  }
-  return nearest;
-}
-
 bool CanSee(const hh::Character& player, const hh::Character& target) {
   return !hh::IsShotBlocked(player, target, engine::LayerMask::GetMask({"Wall", "Door", "Default"}));
 }
 
-hh::Character* NearestVisibleEnemy(hh::Character& player, float within) {
+using Accept = bool (*)(const hh::Character& player, const hh::Character& other);
+bool Anyone(const hh::Character&, const hh::Character&) { return true; }
+
+// The nearest enemy within `within` that `accept` takes.
+hh::Character* NearestEnemy(hh::Character& player, float within, Accept accept = Anyone) {
   hh::Character* nearest = nullptr;
   float best = within;
   const int count = hh::ai::LevelCharacterCount();
@@ -76,7 +64,7 @@ hh::Character* NearestVisibleEnemy(hh::Character& player, float within) {
     hh::Character* other = hh::ai::LevelCharacterAt(i);
     if (!other || !IsEnemy(player, *other)) continue;
     const float distance = DistanceTo(player, *other);
-    if (distance < best && CanSee(player, *other)) {
+    if (distance < best && accept(player, *other)) {
       best = distance;
       nearest = other;
     }
@@ -126,7 +114,7 @@ Autopilot::Intent Autopilot::Survive(hh::Character& player) {
   hh::ai::GunReading gun;
   const bool loaded = hh::ai::ReadEquippedGun(player, gun) && gun.bullets > 0;
   if (loaded) {
-    hh::Character* target = NearestVisibleEnemy(player, gun.range);
+    hh::Character* target = NearestEnemy(player, gun.range, CanSee);
     if (target && DistanceTo(player, *target) > CLOSE_DANGER) {
       intent.aimAt = target;
       intent.attack = true;

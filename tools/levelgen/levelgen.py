@@ -114,7 +114,7 @@ LEVELS = [
       puddles=3, ring_pickups=1, object_points=8),
     L(12, "corridors", 48, [("Kira", 2), ("Human", 3)], 100, rules_cs=True, ads_in_middle=True,
       difficulty=HARDER, at_start=1, bots=1, instances=3, doors=6, teleports=1, fires=1),
-    L(13, "hall", 44, [("Kira", 4)], 100, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
+    L(13, "hall", 44, [("Kira", 4)], 120, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,
       instances=0, fires=1, closets=4, hatches=2, options={"booths": 3, "lounges": 2}),
     # Group three.
     L(14, "warehouse", 48, [("Kira", 1), ("Human", 2), ("GiantToilet", 1)], 110, ads_in_middle=True,

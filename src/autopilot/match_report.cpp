@@ -36,6 +36,8 @@ MatchReport::~MatchReport() { hh::Character::OnDie.Unsubscribe(dieToken_); }
 int MatchReport::Check() {
   const hh::GameState state = CurrentState();
   if (!inMatch_ && state == hh::GameState::IN_GAME) Begin();
+  // A match given up (back in the lobby without an end screen) is not counted.
+  if (inMatch_ && state == hh::GameState::LOBBY) inMatch_ = false;
   if (inMatch_ && state == hh::GameState::END_GAME) {
     const hh::LevelManager* level = hh::LevelManager::Instance();
     End(level ? level->result : hh::LevelResult::NotDecided);

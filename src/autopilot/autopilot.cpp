@@ -49,7 +49,8 @@ bool IsEnemy(const hh::Character& player, const hh::Character& other) {
 }
 
 bool CanSee(const hh::Character& player, const hh::Character& target) {
-  return !hh::IsShotBlocked(player, target, engine::LayerMask::GetMask({"Wall", "Door", "Default"}));
+  static const int blockers = engine::LayerMask::GetMask({"Wall", "Door", "Default"});
+  return !hh::IsShotBlocked(player, target, blockers);
 }
 
 using Accept = bool (*)(const hh::Character& player, const hh::Character& other);
@@ -59,9 +60,8 @@ bool Anyone(const hh::Character&, const hh::Character&) { return true; }
 hh::Character* NearestEnemy(hh::Character& player, float within, Accept accept = Anyone) {
   hh::Character* nearest = nullptr;
   float best = within;
-  const int count = hh::ai::LevelCharacterCount();
-  for (int i = 0; i < count; ++i) {
-    hh::Character* other = hh::ai::LevelCharacterAt(i);
+  for (const engine::Handle<hh::Character>& slot : hh::ai::LevelCharacters()) {
+    hh::Character* other = slot.Get();
     if (!other || !IsEnemy(player, *other)) continue;
     const float distance = DistanceTo(player, *other);
     if (distance < best && accept(player, *other)) {

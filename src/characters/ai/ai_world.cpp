@@ -12,15 +12,10 @@
 
 namespace hh::ai {
 
-int LevelCharacterCount() {
+std::span<const engine::Handle<Character>> LevelCharacters() {
   const LevelManager* level = LevelManager::Instance();
-  return level ? static_cast<int>(level->characters.size()) : 0;
-}
-
-Character* LevelCharacterAt(int index) {
-  const LevelManager* level = LevelManager::Instance();
-  if (!level || index < 0 || index >= static_cast<int>(level->characters.size())) return nullptr;
-  return level->characters[static_cast<size_t>(index)].Get();
+  if (!level) return {};
+  return level->characters;
 }
 
 Character* LevelPlayer() {

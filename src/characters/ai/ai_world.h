@@ -3,6 +3,9 @@
 // characters in list order, who is whose ally, and the gun a character holds. Kept in one place
 // so the behaviours read like their rules and a test can stage a small match.
 
+#include <span>
+
+#include "engine/core/object.h"
 #include "engine/math/math.h"
 
 namespace hh {
@@ -11,17 +14,16 @@ class Character;
 
 namespace ai {
 
-// The level's characters in list order (the player first); none outside a match.
-int LevelCharacterCount();
-Character* LevelCharacterAt(int index);  // null for a slot whose character is gone
+// The level's characters in list order (the player first); none outside a match. A slot whose
+// character is gone reads null.
+std::span<const engine::Handle<Character>> LevelCharacters();
 Character* LevelPlayer();
 
-// The first living character of the level list that `accept` takes, or null. No allocation.
+// The first character of the level list that `accept` takes, or null. No allocation.
 template <class Accept>
 Character* FindLevelCharacter(Accept&& accept) {
-  const int count = LevelCharacterCount();
-  for (int i = 0; i < count; ++i) {
-    Character* candidate = LevelCharacterAt(i);
+  for (const engine::Handle<Character>& slot : LevelCharacters()) {
+    Character* candidate = slot.Get();
     if (candidate && accept(*candidate)) return candidate;
   }
   return nullptr;

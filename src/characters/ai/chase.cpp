@@ -10,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "weapons/character_weapon_manager.h"
 
@@ -19,9 +18,6 @@ namespace {
 
 constexpr float REACTION_TIME = 1.75f;
 constexpr float TURN_CLOSE_RADIUS = 5;
-// The chaser stops short of its target by half the size of what its field-of-view object
-// shows; that object holds no mesh, so chasers head for the target itself.
-constexpr float CHASE_POINT_OFFSET = 0;
 
 float DrawCheckOver() { return engine::Random::Range(0.75f, 1.5f); }
 
@@ -53,17 +49,10 @@ void ChaseBehaviour::Move() {
   Character* target = Target.Get();
   if (!target || !target->gameObject().activeInHierarchy()) return;
   if (engine::Animator* animator = character().aliveAnimator.Get()) animator->SetBool("Run", true);
-  agent->SetDestination(ChasePoint(*target));
+  // A chaser would stop short of its target by half the size of what its field-of-view object
+  // shows; that object holds no mesh, so it heads for the target itself.
+  agent->SetDestination(target->transform().position());
   TurnTowards(*target);
-}
-
-engine::Vector3 ChaseBehaviour::ChasePoint(const Character& target) const {
-  const engine::Vector3 targetPosition = target.transform().position();
-  const engine::Vector3 towardsChaser = engine::Normalized(character().transform().position() - targetPosition);
-  engine::NavMeshHit hit;
-  const engine::Vector3 spot = targetPosition + towardsChaser * CHASE_POINT_OFFSET;
-  if (engine::NavMesh::SamplePosition(spot, hit, CHASE_POINT_OFFSET, engine::NavMesh::AllAreas)) return hit.position;
-  return targetPosition;
 }
 
 void ChaseBehaviour::TurnTowards(const Character& target) {

@@ -21,7 +21,6 @@ class ChaseBehaviour : public BaseCharacterBehaviour {
   engine::Handle<Character> Target;
 
  private:
-  engine::Vector3 ChasePoint(const Character& target) const;
   void TurnTowards(const Character& target);
 
   engine::Handle<engine::NavMeshAgent> agent_;

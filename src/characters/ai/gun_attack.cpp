@@ -13,7 +13,10 @@ namespace {
 
 constexpr float REACTION_TIME = 1;
 
-int LineOfFireBlockers() { return engine::LayerMask::GetMask({"Wall", "Door", "Default"}); }
+int LineOfFireBlockers() {
+  static const int mask = engine::LayerMask::GetMask({"Wall", "Door", "Default"});
+  return mask;
+}
 
 }  // namespace
 

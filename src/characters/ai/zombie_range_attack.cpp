@@ -15,7 +15,10 @@ namespace {
 constexpr float REACTION_TIME = 1.75f;
 constexpr float REACTION_TIME_AFTER_ENGAGING = 2;
 
-int SightBlockers() { return engine::LayerMask::GetMask({"Wall", "Door"}); }
+int SightBlockers() {
+  static const int mask = engine::LayerMask::GetMask({"Wall", "Door"});
+  return mask;
+}
 
 }  // namespace
 

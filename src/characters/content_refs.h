@@ -22,19 +22,36 @@ inline engine::GameObject* Resolve(engine::LoadContext& context, engine::GameObj
   return context.Require(from, field, path);
 }
 
+// Runs `use(from, owner)` once the whole tree exists, unless either is gone by then.
+template <class Owner, class Use>
+void OnceBuilt(engine::LoadContext& context, engine::GameObject& object, Owner& owner, Use use) {
+  engine::Handle<engine::GameObject> at(&object);
+  engine::Handle<Owner> target(&owner);
+  context.Defer([at, target, use] {
+    engine::GameObject* from = at.Get();
+    Owner* o = target.Get();
+    if (from && o) use(*from, *o);
+  });
+}
+
+// The T on the object at `path`, reporting a miss or a missing component on `field`.
+template <class T>
+T* ResolveComponent(engine::LoadContext& context, engine::GameObject& from, const char* field, const std::string& path) {
+  engine::GameObject* found = Resolve(context, from, field, path);
+  if (!found) return nullptr;
+  T* component = found->GetComponent<T>();
+  if (!component) context.Error(from, field, "the object at '" + path + "' has no such component");
+  return component;
+}
+
 // Sets `owner.*member` to the object named by `field`, when the field is present.
 template <class Owner>
 void ObjectRef(engine::LoadContext& context, engine::GameObject& object, const engine::Json& fields, const char* field,
                Owner& owner, engine::Handle<engine::GameObject> Owner::*member) {
   const std::string path = context.String(object, fields, field, "");
   if (path.empty()) return;
-  engine::Handle<engine::GameObject> at(&object);
-  engine::Handle<Owner> target(&owner);
-  context.Defer([&context, at, target, member, path, field] {
-    engine::GameObject* from = at.Get();
-    Owner* o = target.Get();
-    if (!from || !o) return;
-    if (engine::GameObject* found = Resolve(context, *from, field, path)) o->*member = found;
+  OnceBuilt(context, object, owner, [&context, member, path, field](engine::GameObject& from, Owner& o) {
+    if (engine::GameObject* found = Resolve(context, from, field, path)) o.*member = found;
   });
 }
 
@@ -44,20 +61,8 @@ void ComponentRef(engine::LoadContext& context, engine::GameObject& object, cons
                   const char* field, Owner& owner, engine::Handle<T> Owner::*member) {
   const std::string path = context.String(object, fields, field, "");
   if (path.empty()) return;
-  engine::Handle<engine::GameObject> at(&object);
-  engine::Handle<Owner> target(&owner);
-  context.Defer([&context, at, target, member, path, field] {
-    engine::GameObject* from = at.Get();
-    Owner* o = target.Get();
-    if (!from || !o) return;
-    engine::GameObject* found = Resolve(context, *from, field, path);
-    if (!found) return;
-    T* component = found->GetComponent<T>();
-    if (!component) {
-      context.Error(*from, field, "the object at '" + path + "' has no such component");
-      return;
-    }
-    o->*member = component;
+  OnceBuilt(context, object, owner, [&context, member, path, field](engine::GameObject& from, Owner& o) {
+    if (T* component = ResolveComponent<T>(context, from, field, path)) o.*member = component;
   });
 }
 
@@ -67,17 +72,9 @@ void ComponentRefs(engine::LoadContext& context, engine::GameObject& object, con
                    const char* field, Owner& owner, std::vector<engine::Handle<T>> Owner::*member) {
   const std::vector<std::string> paths = context.Strings(object, fields, field);
   if (paths.empty()) return;
-  engine::Handle<engine::GameObject> at(&object);
-  engine::Handle<Owner> target(&owner);
-  context.Defer([&context, at, target, member, paths, field] {
-    engine::GameObject* from = at.Get();
-    Owner* o = target.Get();
-    if (!from || !o) return;
+  OnceBuilt(context, object, owner, [&context, member, paths, field](engine::GameObject& from, Owner& o) {
     for (const std::string& path : paths) {
-      engine::GameObject* found = Resolve(context, *from, field, path);
-      T* component = found ? found->GetComponent<T>() : nullptr;
-      if (found && !component) context.Error(*from, field, "the object at '" + path + "' has no such component");
-      if (component) (o->*member).emplace_back(component);
+      if (T* component = ResolveComponent<T>(context, from, field, path)) (o.*member).emplace_back(component);
     }
   });
 }

@@ -23,14 +23,9 @@ void ObjectRefs(engine::LoadContext& context, engine::GameObject& object, const 
                 const char* field, Owner& owner, std::vector<engine::Handle<engine::GameObject>> Owner::*member) {
   const std::vector<std::string> paths = context.Strings(object, fields, field);
   if (paths.empty()) return;
-  engine::Handle<engine::GameObject> at(&object);
-  engine::Handle<Owner> target(&owner);
-  context.Defer([&context, at, target, member, paths, field] {
-    engine::GameObject* from = at.Get();
-    Owner* o = target.Get();
-    if (!from || !o) return;
+  content::OnceBuilt(context, object, owner, [&context, member, paths, field](engine::GameObject& from, Owner& o) {
     for (const std::string& path : paths) {
-      if (engine::GameObject* found = content::Resolve(context, *from, field, path)) (o->*member).emplace_back(found);
+      if (engine::GameObject* found = content::Resolve(context, from, field, path)) (o.*member).emplace_back(found);
     }
   });
 }

@@ -1,11 +1,9 @@
 #include "engine/physics/simulation.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <tuple>
 
 #include "engine/core/engine.h"
@@ -15,79 +13,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/simulation_parts.h"
 
 namespace engine {
 
-// One Bullet collision object and what it stands for.
-struct SimObject {
-  enum class Kind { Static, Trigger, Controller, BodyTrigger, Body };
-  Kind kind = Kind::Static;
-  int layer = 0;
-  bool trigger = false;
-  Handle<Collider> collider;  // standalone objects
-  int body = -1;              // Body objects: index in bodies_
-  WorldShape shape;           // standalone objects: as last placed
-  std::unique_ptr<btTriangleMesh> mesh;  // static boxes: the triangles of btShape
-  std::unique_ptr<btCollisionShape> btShape;
-  std::unique_ptr<btCollisionObject> object;
-
-  bool Moves() const { return kind == Kind::Controller || kind == Kind::BodyTrigger || kind == Kind::Body; }
-};
-
-struct SimBody {
-  Rigidbody* rigidbody = nullptr;  // taken out of the simulation in the body's OnDisable
-  SimObject self;
-  std::vector<Handle<Collider>> children;  // compound child i
-  std::vector<btTransform> childPoses;     // body-local
-  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-  uint64_t syncedVersion = 0;
-  int depth = 0;
-  bool dirty = true;
-  bool inWorld = false;
-  bool rejected = false;  // its pose is not finite: kept out of Bullet until it is
-  bool hasTargetPosition = false, hasTargetRotation = false;
-  Vector3 targetPosition{0};
-  Quaternion targetRotation{1, 0, 0, 0};
-
-  btRigidBody& bt() const { return *static_cast<btRigidBody*>(self.object.get()); }
-};
-
-struct Simulation::ContactPair {
-  ObjectId a, b;  // ordered
-  Handle<Collider> colliderA, colliderB;
-  bool trigger = false;
-  Vector3 point{0};
-  Vector3 normalOnB{0};  // from B towards A
-  int order = 0;         // where the step found it
-
-  auto Key() const { return std::make_tuple(a.index, a.generation, b.index, b.generation); }
-  bool operator<(const ContactPair& o) const { return Key() < o.Key(); }
-  bool SamePair(const ContactPair& o) const { return a == o.a && b == o.b; }
-};
-
 namespace {
-constexpr float kTouching = 0.01f;  // contact distance that counts as touching for solid pairs
-
-SimObject* ObjectOf(const btCollisionObject* object) {
-  return object ? static_cast<SimObject*>(object->getUserPointer()) : nullptr;
-}
-
-int LayerBit(int layer) { return LayerMask::Bit(layer); }
-
-// Which pairs Bullet should even look at; see the trigger and collision rules in the header.
-struct PairFilter final : btOverlapFilterCallback {
-  const CollisionMatrix* matrix = nullptr;
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const SimObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const SimObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    if (!a || !b || !matrix->Collides(a->layer, b->layer)) return false;
-    if (a->trigger || b->trigger) return a->Moves() || b->Moves();
-    auto dynamic = [](const SimObject* o) {
-      return o->kind == SimObject::Kind::Body && !o->object->isStaticOrKinematicObject();
-    };
-    return dynamic(a) || dynamic(b);
-  }
-};
 
 btCollisionShape* MakeShape(const WorldShape& s) {
   switch (s.kind) {
@@ -141,14 +71,6 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return true;
 }
 
-Collider* ColliderOfPart(const SimObject* object, int childIndex, const std::vector<std::unique_ptr<SimBody>>& bodies) {
-  if (!object) return nullptr;
-  if (object->kind != SimObject::Kind::Body) return object->collider.Get();
-  const SimBody& body = *bodies[static_cast<size_t>(object->body)];
-  if (childIndex < 0 || childIndex >= static_cast<int>(body.children.size())) return nullptr;
-  return body.children[static_cast<size_t>(childIndex)].Get();
-}
-
 float DampingFor(float drag, float dt) {
   // Bullet keeps (1 - damping)^dt of the velocity per step; we want 1 / (1 + drag·dt).
   if (drag <= 0 || dt <= 0) return 0;
@@ -161,32 +83,8 @@ int DepthOf(const Transform& t) {
   return depth;
 }
 
-// Calls `hook` on every enabled component of the collider's object, and of its Rigidbody's
-// object when that is another one. Handles first: a hook may remove components. `targets` is
-// scratch space kept by the caller (a hook may start another round, which appends after ours).
-template <class Hook>
-void TellComponents(Collider& collider, std::vector<Handle<Component>>& targets, Hook hook) {
-  const size_t first = targets.size();
-  for (const auto& c : collider.gameObject().components()) targets.emplace_back(c.get());
-  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
-    for (const auto& c : body->gameObject().components()) targets.emplace_back(c.get());
-  }
-  for (size_t i = first; i < targets.size(); ++i) {
-    if (Component* c = targets[i].Get(); c && c->isActiveAndEnabled()) hook(*c);
-  }
-  targets.resize(first);
-}
 }  // namespace
 
-struct SimulationParts {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  btEmptyShape emptyShape;
-  PairFilter filter;
-};
 
 Simulation::Simulation(Engine& engine, const CollisionMatrix& matrix)
     : engine_(engine), matrix_(matrix), parts_(std::make_unique<SimulationParts>()) {
@@ -508,84 +406,6 @@ void Simulation::PullBodiesOut() {
   for (SimBody* body : moving) body->syncedVersion = body->rigidbody->transform().WorldVersion();
 }
 
-void Simulation::ReportContacts() {
-  std::vector<ContactPair>& now = contactsScratch_;
-  now.clear();
-  btDispatcher& dispatcher = parts_->dispatcher;
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const SimObject* objectA = ObjectOf(m->getBody0());
-    const SimObject* objectB = ObjectOf(m->getBody1());
-    const bool trigger = objectA->trigger || objectB->trigger;
-    const float threshold = trigger ? 0.0f : kTouching;
-    for (int p = 0; p < m->getNumContacts(); ++p) {
-      const btManifoldPoint& point = m->getContactPoint(p);
-      if (point.getDistance() > threshold) continue;
-      Collider* a = ColliderOfPart(objectA, point.m_index0, bodies_);
-      Collider* b = ColliderOfPart(objectB, point.m_index1, bodies_);
-      if (!a || !b || a == b) continue;
-      ContactPair pair;
-      pair.trigger = trigger;
-      pair.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      pair.normalOnB = FromBt(point.m_normalWorldOnB);
-      pair.a = a->GetInstanceId();
-      pair.b = b->GetInstanceId();
-      pair.colliderA = Handle<Collider>(a);
-      pair.colliderB = Handle<Collider>(b);
-      if (std::make_tuple(pair.b.index, pair.b.generation) < std::make_tuple(pair.a.index, pair.a.generation)) {
-        std::swap(pair.a, pair.b);
-        std::swap(pair.colliderA, pair.colliderB);
-        pair.normalOnB = -pair.normalOnB;
-      }
-      pair.order = static_cast<int>(now.size());
-      now.push_back(pair);
-      break;  // one touching point names the pair
-    }
-  }
-  // By pair, then by manifold order, so the first manifold of a pair names it (no sort buffer).
-  std::sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
-    return x < y || (!(y < x) && x.order < y.order);
-  });
-  now.erase(std::unique(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) { return x.SamePair(y); }),
-            now.end());
-
-  std::vector<ContactPair>& entered = enteredScratch_;
-  std::vector<ContactPair>& exited = exitedScratch_;
-  entered.clear();
-  exited.clear();
-  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(entered));
-  std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(exited));
-  touching_.swap(now);
-  std::vector<Handle<Component>>& targets = hookTargets_;
-
-  for (const ContactPair& pair : entered) {
-    Collider* a = pair.colliderA.Get();
-    Collider* b = pair.colliderB.Get();
-    if (!a || !b) continue;
-    if (pair.trigger) {
-      TellComponents(*a, targets, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerEnter(*other); });
-      TellComponents(*b, targets, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerEnter(*other); });
-      continue;
-    }
-    const Rigidbody* bodyA = a->attachedRigidbody();
-    const Rigidbody* bodyB = b->attachedRigidbody();
-    const Vector3 va = bodyA ? bodyA->velocity() : Vector3(0);
-    const Vector3 vb = bodyB ? bodyB->velocity() : Vector3(0);
-    const Collision toA{b, pair.point, pair.normalOnB, va - vb};
-    const Collision toB{a, pair.point, -pair.normalOnB, vb - va};
-    TellComponents(*a, targets, [&](Component& c) { c.OnCollisionEnter(toA); });
-    if (pair.colliderB.Get()) TellComponents(*b, targets, [&](Component& c) { c.OnCollisionEnter(toB); });
-  }
-  for (const ContactPair& pair : exited) {
-    if (!pair.trigger) continue;
-    Collider* a = pair.colliderA.Get();
-    Collider* b = pair.colliderB.Get();
-    if (!a || !b) continue;
-    TellComponents(*a, targets, [&](Component& c) { if (Collider* other = pair.colliderB.Get()) c.OnTriggerExit(*other); });
-    TellComponents(*b, targets, [&](Component& c) { if (Collider* other = pair.colliderA.Get()) c.OnTriggerExit(*other); });
-  }
-}
-
 // --- Body state --------------------------------------------------------------------------------
 
 btRigidBody* Simulation::BtBody(const Rigidbody& rb) const { return &bodies_[static_cast<size_t>(rb.body_)]->bt(); }
@@ -691,133 +511,6 @@ Vector3 Simulation::ClosestPointOfBody(const Rigidbody& rb, const Vector3& p) co
     }
   }
   return best;
-}
-
-// --- Controller sweeps -------------------------------------------------------------------------
-
-namespace {
-// Solid colliders on layers `layerRow` collides with, other than the sweeping object itself.
-struct SolidFilter {
-  const btCollisionObject* self;
-  uint32_t layerRow;
-  bool Accepts(const btBroadphaseProxy* proxy) const {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const SimObject* sim = ObjectOf(object);
-    return object != self && sim && !sim->trigger && (layerRow >> sim->layer & 1u) != 0;
-  }
-};
-
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, SolidFilter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  SolidFilter filter;
-  int childIndex = -1;
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
-    childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
-  }
-};
-
-struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-  explicit PenetrationCallback(SolidFilter f) : filter(f) {}
-  SolidFilter filter;
-  float deepest = 0;
-  btVector3 push{0, 0, 0};
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    const float depth = -cp.getDistance();
-    if (depth <= deepest) return 0;
-    deepest = depth;
-    // The normal points from B to A; move our capsule out of the other shape.
-    const float side = a->getCollisionObject() == filter.self ? 1.0f : -1.0f;
-    push = cp.m_normalWorldOnB * (side * depth);
-    return 0;
-  }
-};
-}  // namespace
-
-bool Simulation::SweepCapsule(const CharacterController& controller, const WorldShape& capsule, const Vector3& motion,
-                              SweepHit& hit) const {
-  const SimObject* self = ObjectOfSlot(controller.slot_);
-  const float length = Magnitude(motion);
-  if (!self || length < 1e-6f) return false;
-  const btCapsuleShape shape(capsule.radius, 2.0f * capsule.halfSegment);
-  const btTransform from = PoseOf(capsule);
-  btTransform to = from;
-  to.setOrigin(from.getOrigin() + ToBt(motion));
-  SweepCallback callback(from.getOrigin(), to.getOrigin(),
-                         SolidFilter{self->object.get(), matrix_.RowOf(controller.gameObject().layer())});
-  parts_->world.convexSweepTest(&shape, from, to, callback);
-  if (!callback.hasHit()) return false;
-  hit.collider = ColliderOfPart(ObjectOf(callback.m_hitCollisionObject), callback.childIndex, bodies_);
-  hit.distance = callback.m_closestHitFraction * length;
-  hit.point = FromBt(callback.m_hitPointWorld);
-  hit.normal = Normalized(FromBt(callback.m_hitNormalWorld));
-  if (glm::dot(hit.normal, motion) > 0) hit.normal = -hit.normal;  // meshes report either side
-  return hit.collider != nullptr;
-}
-
-Vector3 Simulation::Depenetrate(const CharacterController& controller, const WorldShape& capsule) const {
-  SimObject* self = ObjectOfSlot(controller.slot_);
-  if (!self) return Vector3(0);
-  Vector3 total(0);
-  WorldShape at = capsule;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    self->object->setWorldTransform(PoseOf(at));
-    PenetrationCallback callback(SolidFilter{self->object.get(), matrix_.RowOf(controller.gameObject().layer())});
-    parts_->world.contactTest(self->object.get(), callback);
-    if (callback.deepest <= 1e-4f) break;
-    at.center += FromBt(callback.push);
-    total += FromBt(callback.push);
-  }
-  self->object->setWorldTransform(PoseOf(capsule));
-  return total;
-}
-
-// --- Reference queries -------------------------------------------------------------------------
-
-namespace {
-struct ReferenceRay final : btCollisionWorld::ClosestRayResultCallback {
-  ReferenceRay(const btVector3& from, const btVector3& to, int mask, bool triggers,
-               const std::vector<std::unique_ptr<SimBody>>& b)
-      : ClosestRayResultCallback(from, to), hitTriggers(triggers), bodies(b) {
-    m_collisionFilterGroup = -1;
-    m_collisionFilterMask = mask;
-    // Bullet's default convex ray test stops within about a centimetre; this one is exact enough
-    // to serve as a reference.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool hitTriggers;
-  const std::vector<std::unique_ptr<SimBody>>& bodies;
-  Collider* collider = nullptr;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const SimObject* sim = ObjectOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return ClosestRayResultCallback::needsCollision(proxy) && sim && (hitTriggers || !sim->trigger);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = ColliderOfPart(ObjectOf(result.m_collisionObject), child, bodies);
-    if (!c || !LayerMask::Contains(m_collisionFilterMask, c->gameObject().layer())) return m_closestHitFraction;
-    collider = c;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
-  }
-};
-}  // namespace
-
-bool Simulation::ReferenceRaycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                  bool hitTriggers, QueryRayHit& hit) const {
-  const float length = std::min(maxDistance, 1.0e6f);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
-  ReferenceRay ray(from, to, layerMask, hitTriggers, bodies_);
-  parts_->world.rayTest(from, to, ray);
-  if (!ray.hasHit() || !ray.collider) return false;
-  hit.collider = ray.collider;
-  hit.distance = ray.m_closestHitFraction * length;
-  hit.normal = FromBt(ray.m_hitNormalWorld);
-  return true;
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/nav_path_search.h"
+#include "engine/nav/nav_polygon_graph.h"
 #include "engine/nav/nav_polygon_grid.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(engine::NavPolyRef), "polygon references are 32-bit");
@@ -82,11 +84,21 @@ struct NavMeshData::Detour {
   std::unique_ptr<dtNavMeshQuery, nav_detail::FreeQuery> query;
   dtQueryFilter filter;
   Vector3 boundsMin{0}, boundsMax{0};  // around every polygon the mesh can have
-  nav_detail::NavPolygonGrid grid;     // rebuilt whenever tiles change
+  // Rebuilt whenever tiles change, by Reindex.
+  nav_detail::NavPolygonGrid grid;
+  nav_detail::NavPolygonGraph graph;
+  nav_detail::NavPathSearch search;
   bool carvingPending = false;
   // Scratch space of the path queries, sized once.
   std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(nav_detail::MAX_PATH_POLYS);
   std::vector<float> straightPath = std::vector<float>(nav_detail::MAX_PATH_POLYS * 3);
+
+  // After a bake or a carve: the look-ups that name polygons follow the new tiles.
+  void Reindex() {
+    grid.Build(*mesh);
+    graph.Build(*mesh);
+    search.Reset(graph.Size());
+  }
 };
 
 }  // namespace engine

@@ -258,7 +258,7 @@ std::unique_ptr<NavMeshData::Detour> Bake::Assemble(std::vector<TileLayer>& laye
   for (int tz = 0; tz < tilesZ_; ++tz) {
     for (int tx = 0; tx < tilesX_; ++tx) detour->tileCache->buildNavMeshTilesAt(tx, tz, detour->mesh.get());
   }
-  detour->grid.Build(*detour->mesh);
+  detour->Reindex();
   detour->query.reset(dtAllocNavMeshQuery());
   if (!detour->query || dtStatusFailed(detour->query->init(detour->mesh.get(), MAX_QUERY_NODES))) {
     error = "the navigation query could not be set up";

@@ -23,6 +23,8 @@ constexpr int MAX_CARVING_PASSES = 1024;
 // A polygon whose points all lie within this height of each other counts as level.
 constexpr float LEVEL_TOLERANCE = 1e-4f;
 
+PolygonFilter GraphFilter(const dtQueryFilter& filter) { return {filter.getIncludeFlags(), filter.getExcludeFlags()}; }
+
 void Miss(NavMeshHit& hit) {
   hit.position = Vector3(INF);
   hit.normal = Vector3(0);
@@ -190,17 +192,13 @@ Vector3 OnPolygon(const dtNavMeshQuery& query, dtPolyRef ref, const Vector3& poi
   return on;
 }
 
-// The point of edge `edge` of polygon `ref` at `point` seen from above (where a mesh ray stopped).
+// The point of edge `edge` of `polygon` at `point` seen from above (where a mesh ray stopped).
 // Edges of our meshes are straight: their ends' heights give the height between them.
-Vector3 OnEdge(const dtNavMeshQuery& query, dtPolyRef ref, int edge, const Vector3& point) {
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (edge < 0 || dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) ||
-      edge >= poly->vertCount) {
-    return OnPolygon(query, ref, point);
-  }
-  const Vector3 a = ToVector(&tile->verts[poly->verts[edge] * 3]);
-  const Vector3 b = ToVector(&tile->verts[poly->verts[(edge + 1) % poly->vertCount] * 3]);
+Vector3 OnEdge(const NavPolygonGraph& graph, uint32_t polygon, int edge, const Vector3& point) {
+  const NavPolygonGraph::Polygon& p = graph.polygon(polygon);
+  const Vector3* outline = graph.Outline(p);
+  const Vector3& a = outline[edge];
+  const Vector3& b = outline[(edge + 1) % p.vertexCount];
   const float ex = b.x - a.x, ez = b.z - a.z, lengthSq = ex * ex + ez * ez;
   const float t = lengthSq > 0 ? std::clamp(((point.x - a.x) * ex + (point.z - a.z) * ez) / lengthSq, 0.0f, 1.0f) : 0;
   return Vector3(point.x, a.y + (b.y - a.y) * t, point.z);
@@ -306,20 +304,22 @@ bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hi
   const dtPolyRef startRef = FindNearestPolygon(from, PlacementExtents(), areaMask, start);
   if (!startRef) return true;
 
-  dtRaycastHit ray{};
-  ray.path = detour_->pathPolys.data();
-  ray.maxPath = MAX_PATH_POLYS;
-  const dtQueryFilter& filter = Filter(areaMask);
-  if (dtStatusFailed(query->raycast(startRef, Ptr(start), Ptr(to), &filter, 0, &ray))) return true;
-  const dtPolyRef last = ray.pathCount > 0 ? ray.path[ray.pathCount - 1] : startRef;
-  if (ray.t == FLT_MAX) {
-    hit.position = OnPolygon(*query, last, Vector3(to.x, start.y, to.z));
+  const NavPolygonGraph& graph = detour_->graph;
+  const uint32_t startPolygon = graph.IndexOf(startRef);
+  if (startPolygon == NavPolygonGraph::NONE) return true;
+  const GraphRayHit ray = graph.Raycast(startPolygon, start, to, GraphFilter(Filter(areaMask)));
+  if (ray.reachedEnd) {
+    // Most floors are level: the end's height is theirs without a look at the surface.
+    const float level = graph.polygon(ray.polygon).levelHeight;
+    hit.position = std::isnan(level) ? OnPolygon(*query, graph.RefOf(ray.polygon), Vector3(to.x, start.y, to.z))
+                                     : Vector3(to.x, level, to.z);
     hit.distance = Distance(start, hit.position);
     hit.hit = false;
     return false;
   }
-  hit.position = OnEdge(*query, last, ray.hitEdgeIndex, start + (to - start) * ray.t);
-  hit.normal = ToVector(ray.hitNormal);
+  const Vector3 stop = start + (to - start) * ray.t;
+  hit.position = ray.edge >= 0 ? OnEdge(graph, ray.polygon, ray.edge, stop) : OnPolygon(*query, startRef, stop);
+  hit.normal = ray.normal;
   hit.distance = Distance(start, hit.position);
   return true;
 }
@@ -329,15 +329,18 @@ bool NavMeshData::FindCorridor(NavPolyRef startRef, const Vector3& start, NavPol
   corridor = {};
   dtNavMeshQuery* query = detour_->query.get();
   if (!query || !startRef || !endRef) return false;
+  const NavPolygonGraph& graph = detour_->graph;
+  const uint32_t from = graph.IndexOf(startRef), goal = graph.IndexOf(endRef);
+  if (from == NavPolygonGraph::NONE || goal == NavPolygonGraph::NONE) return false;
   dtPolyRef* polys = detour_->pathPolys.data();
-  int count = 0;
-  const dtStatus status = query->findPath(startRef, endRef, Ptr(start), Ptr(end), &Filter(areaMask), polys, &count, MAX_PATH_POLYS);
-  if (dtStatusFailed(status) || count == 0) return false;
+  const CorridorResult found =
+      detour_->search.Find(graph, from, start, goal, end, GraphFilter(Filter(areaMask)), polys, MAX_PATH_POLYS);
+  if (found.count == 0) return false;
   corridor.polygons = polys;
-  corridor.count = count;
-  corridor.partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+  corridor.count = found.count;
+  corridor.partial = !found.complete;
   corridor.end = end;
-  if (corridor.partial) query->closestPointOnPoly(polys[count - 1], Ptr(end), Ptr(corridor.end), nullptr);
+  if (corridor.partial) query->closestPointOnPoly(polys[found.count - 1], Ptr(end), Ptr(corridor.end), nullptr);
   return true;
 }
 
@@ -410,7 +413,7 @@ bool NavMeshData::UpdateCarving() {
   for (int pass = 0; pass < MAX_CARVING_PASSES && !upToDate; ++pass) {
     if (dtStatusFailed(detour_->tileCache->update(0, detour_->mesh.get(), &upToDate))) break;
   }
-  detour_->grid.Build(*detour_->mesh);
+  detour_->Reindex();
   return true;
 }
 

@@ -1,0 +1,144 @@
+#include "engine/nav/nav_path_search.h"
+
+#include <cmath>
+
+namespace engine::nav_detail {
+
+namespace {
+
+constexpr float ESTIMATE_SHADE = 0.999f;
+
+float Between(const Vector3& a, const Vector3& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+void NavPathSearch::Reset(int polygonCount) {
+  nodes_.assign(static_cast<size_t>(polygonCount), Node{});
+  heap_.assign(static_cast<size_t>(polygonCount), Open{0, NONE});
+  heapSize_ = 0;
+  search_ = 0;
+}
+
+void NavPathSearch::NextSearch() {
+  heapSize_ = 0;
+  if (++search_ != 0) return;
+  // The stamp wrapped around: forget every node once, then stamps are fresh again.
+  for (Node& n : nodes_) n.search = 0;
+  search_ = 1;
+}
+
+NavPathSearch::Node& NavPathSearch::Touch(uint32_t polygon, const Vector3& position, uint32_t goal,
+                                          const Vector3& goalPos) {
+  Node& n = nodes_[polygon];
+  if (n.search == search_) return n;
+  n.search = search_;
+  n.position = position;
+  n.parent = NONE;
+  n.heapSlot = NOT_OPEN;
+  n.toGoal = Between(position, goalPos) * (polygon == goal ? 1.0f : ESTIMATE_SHADE);
+  return n;
+}
+
+CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start, const Vector3& startPos,
+                                   uint32_t goal, const Vector3& goalPos, PolygonFilter filter, dtPolyRef* out,
+                                   int capacity) {
+  NextSearch();
+  Node& first = Touch(start, startPos, NONE, goalPos);
+  first.cost = 0;
+  first.total = first.toGoal;
+  Push(start);
+  uint32_t nearest = start;  // the visited polygon with the least estimate to the goal
+  float nearestEstimate = first.total;
+
+  while (heapSize_ > 0) {
+    const uint32_t best = Pop();
+    if (best == goal) {
+      nearest = goal;
+      break;
+    }
+    const Node& node = nodes_[best];
+    const NavPolygonGraph::Polygon& polygon = graph.polygon(best);
+    const NavPolygonGraph::Link* links = graph.Links(polygon);
+    for (int i = 0; i < polygon.linkCount; ++i) {
+      const uint32_t next = links[i].neighbour;
+      if (next == node.parent || !filter.Passes(graph.polygon(next).flags)) continue;
+      Node& neighbour = Touch(next, links[i].middle, goal, goalPos);
+      // Into the goal, the step on to the goal point is part of the cost and nothing is left to go.
+      const bool isGoal = next == goal;
+      const float cost = node.cost + Between(node.position, neighbour.position) + (isGoal ? neighbour.toGoal : 0.0f);
+      const float estimate = isGoal ? 0.0f : neighbour.toGoal;
+      const float total = cost + estimate;
+      if (neighbour.heapSlot != NOT_OPEN && total >= neighbour.total) continue;
+      neighbour.parent = best;
+      neighbour.cost = cost;
+      neighbour.total = total;
+      if (neighbour.heapSlot >= 0) {
+        SiftUp(neighbour.heapSlot, {total, next});
+      } else {
+        Push(next);
+      }
+      if (estimate < nearestEstimate) {
+        nearestEstimate = estimate;
+        nearest = next;
+      }
+    }
+  }
+  return WriteCorridor(graph, nearest, goal, out, capacity);
+}
+
+// The polygons from the start to `last`; only the first `capacity` of a longer one.
+CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal,
+                                            dtPolyRef* out, int capacity) const {
+  int length = 0;
+  for (uint32_t p = last; p != NONE; p = nodes_[p].parent) ++length;
+  uint32_t p = last;
+  int kept = length;
+  for (; kept > capacity; --kept) p = nodes_[p].parent;
+  for (int i = kept - 1; i >= 0; --i, p = nodes_[p].parent) out[i] = graph.RefOf(p);
+  return {kept, last == goal && kept == length};
+}
+
+void NavPathSearch::Push(uint32_t polygon) { SiftUp(heapSize_++, {nodes_[polygon].total, polygon}); }
+
+uint32_t NavPathSearch::Pop() {
+  const uint32_t top = heap_[0].polygon;
+  nodes_[top].heapSlot = CLOSED;
+  if (--heapSize_ > 0) SiftDown(0, heap_[static_cast<size_t>(heapSize_)]);
+  return top;
+}
+
+// Moves `open` from `slot` towards the top past every entry with a larger total.
+void NavPathSearch::SiftUp(int slot, Open open) {
+  while (slot > 0) {
+    const int parent = (slot - 1) / 2;
+    if (heap_[static_cast<size_t>(parent)].total <= open.total) break;
+    Place(slot, heap_[static_cast<size_t>(parent)]);
+    slot = parent;
+  }
+  Place(slot, open);
+}
+
+// Moves `open` from `slot` towards the bottom past every entry with a smaller total.
+void NavPathSearch::SiftDown(int slot, Open open) {
+  for (;;) {
+    int child = slot * 2 + 1;
+    if (child >= heapSize_) break;
+    if (child + 1 < heapSize_ && heap_[static_cast<size_t>(child + 1)].total < heap_[static_cast<size_t>(child)].total) {
+      ++child;
+    }
+    if (heap_[static_cast<size_t>(child)].total >= open.total) break;
+    Place(slot, heap_[static_cast<size_t>(child)]);
+    slot = child;
+  }
+  Place(slot, open);
+}
+
+void NavPathSearch::Place(int slot, Open open) {
+  heap_[static_cast<size_t>(slot)] = open;
+  nodes_[open.polygon].heapSlot = slot;
+}
+
+}  // namespace engine::nav_detail

@@ -91,7 +91,7 @@ struct NavMeshData::Detour {
   bool carvingPending = false;
   // Scratch space of the path queries, sized once.
   std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(nav_detail::MAX_PATH_POLYS);
-  std::vector<float> straightPath = std::vector<float>(nav_detail::MAX_PATH_POLYS * 3);
+  std::vector<Vector3> straightPath = std::vector<Vector3>(nav_detail::MAX_PATH_POLYS);
 
   // After a bake or a carve: the look-ups that name polygons follow the new tiles.
   void Reindex() {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/nav/nav_detour.h"
+#include "engine/nav/nav_straight_path.h"
 
 namespace engine {
 
@@ -280,15 +281,12 @@ NavPolyRef NavMeshData::SampleNearest(const Vector3& source, float maxDistance, 
 }
 
 float NavMeshData::PathLength(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count) {
-  float* corners = detour_->straightPath.data();
-  int cornerCount = 0;
-  if (!detour_->query || count <= 0 ||
-      dtStatusFailed(detour_->query->findStraightPath(Ptr(start), Ptr(end), polygons, count, corners, nullptr, nullptr,
-                                                      &cornerCount, MAX_PATH_POLYS))) {
-    return Distance(start, end);
-  }
+  const Vector3* corners = detour_->straightPath.data();
+  const int cornerCount = StraightPath(detour_->graph, start, end, polygons, count, detour_->straightPath.data(),
+                                       MAX_PATH_POLYS);
+  if (cornerCount == 0) return Distance(start, end);
   float length = 0;
-  for (int i = 1; i < cornerCount; ++i) length += Distance(ToVector(&corners[(i - 1) * 3]), ToVector(&corners[i * 3]));
+  for (int i = 1; i < cornerCount; ++i) length += Distance(corners[i - 1], corners[i]);
   return length;
 }
 
@@ -354,12 +352,10 @@ bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, int area
   NavCorridor corridor;
   if (!FindCorridor(startRef, start, endRef, end, areaMask, corridor)) return false;
 
-  float* corners = detour_->straightPath.data();
-  int cornerCount = 0;
-  detour_->query->findStraightPath(Ptr(start), Ptr(corridor.end), corridor.polygons, corridor.count, corners, nullptr,
-                                   nullptr, &cornerCount, MAX_PATH_POLYS);
-  path.corners.reserve(static_cast<size_t>(cornerCount));
-  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&corners[i * 3]));
+  const Vector3* corners = detour_->straightPath.data();
+  const int cornerCount = StraightPath(detour_->graph, start, corridor.end, corridor.polygons, corridor.count,
+                                       detour_->straightPath.data(), MAX_PATH_POLYS);
+  path.corners.assign(corners, corners + cornerCount);
   path.status = corridor.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }

@@ -16,8 +16,8 @@ float Between(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 void NavPathSearch::Reset(int polygonCount) {
-  nodes_.assign(static_cast<size_t>(polygonCount), Node{});
-  heap_.assign(static_cast<size_t>(polygonCount), Open{0, NONE});
+  nodes_.assign(static_cast<size_t>(polygonCount) * WAYS_IN, Node{});
+  heap_.assign(nodes_.size(), Open{0, NONE});
   heapSize_ = 0;
   search_ = 0;
 }
@@ -30,15 +30,15 @@ void NavPathSearch::NextSearch() {
   search_ = 1;
 }
 
-NavPathSearch::Node& NavPathSearch::Touch(uint32_t polygon, const Vector3& position, uint32_t goal,
+NavPathSearch::Node& NavPathSearch::Touch(uint32_t node, const Vector3& position, bool isGoal,
                                           const Vector3& goalPos) {
-  Node& n = nodes_[polygon];
+  Node& n = nodes_[node];
   if (n.search == search_) return n;
   n.search = search_;
   n.position = position;
   n.parent = NONE;
   n.heapSlot = NOT_OPEN;
-  n.toGoal = Between(position, goalPos) * (polygon == goal ? 1.0f : ESTIMATE_SHADE);
+  n.toGoal = Between(position, goalPos) * (isGoal ? 1.0f : ESTIMATE_SHADE);
   return n;
 }
 
@@ -46,28 +46,32 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start,
                                    uint32_t goal, const Vector3& goalPos, PolygonFilter filter, dtPolyRef* out,
                                    int capacity) {
   NextSearch();
-  Node& first = Touch(start, startPos, NONE, goalPos);
+  const uint32_t startNode = start * WAYS_IN;
+  Node& first = Touch(startNode, startPos, false, goalPos);
   first.cost = 0;
   first.total = first.toGoal;
-  Push(start);
-  uint32_t nearest = start;  // the visited polygon with the least estimate to the goal
+  Push(startNode);
+  uint32_t nearest = startNode;  // the visited node with the least estimate to the goal
   float nearestEstimate = first.total;
 
   while (heapSize_ > 0) {
     const uint32_t best = Pop();
-    if (best == goal) {
-      nearest = goal;
+    const uint32_t polygonIndex = best / WAYS_IN;
+    if (polygonIndex == goal) {
+      nearest = best;
       break;
     }
     const Node& node = nodes_[best];
-    const NavPolygonGraph::Polygon& polygon = graph.polygon(best);
+    const uint32_t cameFrom = node.parent == NONE ? NONE : node.parent / WAYS_IN;
+    const NavPolygonGraph::Polygon& polygon = graph.polygon(polygonIndex);
     const NavPolygonGraph::Link* links = graph.Links(polygon);
     for (int i = 0; i < polygon.linkCount; ++i) {
       const uint32_t next = links[i].neighbour;
-      if (next == node.parent || !filter.Passes(graph.polygon(next).flags)) continue;
-      Node& neighbour = Touch(next, links[i].middle, goal, goalPos);
+      if (next == cameFrom || !filter.Passes(graph.polygon(next).flags)) continue;
       // Into the goal, the step on to the goal point is part of the cost and nothing is left to go.
       const bool isGoal = next == goal;
+      const uint32_t nextNode = next * WAYS_IN + links[i].border;
+      Node& neighbour = Touch(nextNode, links[i].middle, isGoal, goalPos);
       const float cost = node.cost + Between(node.position, neighbour.position) + (isGoal ? neighbour.toGoal : 0.0f);
       const float estimate = isGoal ? 0.0f : neighbour.toGoal;
       const float total = cost + estimate;
@@ -76,37 +80,39 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start,
       neighbour.cost = cost;
       neighbour.total = total;
       if (neighbour.heapSlot >= 0) {
-        SiftUp(neighbour.heapSlot, {total, next});
+        SiftUp(neighbour.heapSlot, {total, nextNode});
       } else {
-        Push(next);
+        Push(nextNode);
       }
       if (estimate < nearestEstimate) {
         nearestEstimate = estimate;
-        nearest = next;
+        nearest = nextNode;
       }
     }
   }
   return WriteCorridor(graph, nearest, goal, out, capacity);
 }
 
-// The polygons from the start to `last`; only the first `capacity` of a longer one.
+// The polygons from the start to node `last`; only the first `capacity` of a longer one.
 CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal,
                                             dtPolyRef* out, int capacity) const {
   int length = 0;
-  for (uint32_t p = last; p != NONE; p = nodes_[p].parent) ++length;
-  uint32_t p = last;
+  for (uint32_t n = last; n != NONE; n = nodes_[n].parent) ++length;
+  uint32_t n = last;
   int kept = length;
-  for (; kept > capacity; --kept) p = nodes_[p].parent;
-  for (int i = kept - 1; i >= 0; --i, p = nodes_[p].parent) out[i] = graph.RefOf(p);
-  return {kept, last == goal && kept == length};
+  for (; kept > capacity; --kept) n = nodes_[n].parent;
+  for (int i = kept - 1; i >= 0; --i, n = nodes_[n].parent) out[i] = graph.RefOf(n / WAYS_IN);
+  return {kept, last / WAYS_IN == goal && kept == length};
 }
 
-void NavPathSearch::Push(uint32_t polygon) { SiftUp(heapSize_++, {nodes_[polygon].total, polygon}); }
+void NavPathSearch::Push(uint32_t node) { SiftUp(heapSize_++, {nodes_[node].total, node}); }
 
+// Takes the least total off the top: the hole left there sinks to a leaf along the lesser
+// children and the last entry rises into it from there.
 uint32_t NavPathSearch::Pop() {
-  const uint32_t top = heap_[0].polygon;
+  const uint32_t top = heap_[0].node;
   nodes_[top].heapSlot = CLOSED;
-  if (--heapSize_ > 0) SiftDown(0, heap_[static_cast<size_t>(heapSize_)]);
+  if (--heapSize_ > 0) SiftDownAndUp(0, heap_[static_cast<size_t>(heapSize_)]);
   return top;
 }
 
@@ -121,24 +127,20 @@ void NavPathSearch::SiftUp(int slot, Open open) {
   Place(slot, open);
 }
 
-// Moves `open` from `slot` towards the bottom past every entry with a smaller total.
-void NavPathSearch::SiftDown(int slot, Open open) {
-  for (;;) {
-    int child = slot * 2 + 1;
-    if (child >= heapSize_) break;
-    if (child + 1 < heapSize_ && heap_[static_cast<size_t>(child + 1)].total < heap_[static_cast<size_t>(child)].total) {
+void NavPathSearch::SiftDownAndUp(int slot, Open open) {
+  for (int child = slot * 2 + 1; child < heapSize_; child = slot * 2 + 1) {
+    if (child + 1 < heapSize_ && heap_[static_cast<size_t>(child)].total > heap_[static_cast<size_t>(child + 1)].total) {
       ++child;
     }
-    if (heap_[static_cast<size_t>(child)].total >= open.total) break;
     Place(slot, heap_[static_cast<size_t>(child)]);
     slot = child;
   }
-  Place(slot, open);
+  SiftUp(slot, open);
 }
 
 void NavPathSearch::Place(int slot, Open open) {
   heap_[static_cast<size_t>(slot)] = open;
-  nodes_[open.polygon].heapSlot = slot;
+  nodes_[open.node].heapSlot = slot;
 }
 
 }  // namespace engine::nav_detail

@@ -2,10 +2,11 @@
 // Inside the navigation layer only: the shortest corridor of polygons between two points, by A*
 // over the polygon graph. A path is priced by the distance between the portal midpoints it passes
 // through (from the start point, to the goal point); the estimate still to go is the distance to
-// the goal, shaded by 0.999 so that ties favour the nodes nearer the goal. A polygon's position is
-// the midpoint of the portal it was first reached by. Node state lives in tables sized with the
-// graph and stamped with the search that last touched them, so a search clears nothing and
-// allocates nothing.
+// the goal, shaded by 0.999 so that ties favour the nodes nearer the goal. A node is a polygon as
+// entered across one pair of tile sides (or from inside its tile), so a polygon on a tile border
+// is searched once per way in; its position is the midpoint of the portal it was first reached
+// by. Node state lives in tables sized with the graph and stamped with the search that last
+// touched them, so a search clears nothing and allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,7 @@ class NavPathSearch {
 
  private:
   static constexpr uint32_t NONE = NavPolygonGraph::NONE;
+  static constexpr uint32_t WAYS_IN = 4;  // node = polygon * WAYS_IN + the border it was entered across
   // A polygon's search state; `search` tells which search last touched it, older state counts
   // as untouched.
   struct Node {
@@ -46,18 +48,18 @@ class NavPathSearch {
   static constexpr int32_t CLOSED = -2;
   struct Open {
     float total;
-    uint32_t polygon;
+    uint32_t node;
   };
 
   void NextSearch();
-  Node& Touch(uint32_t polygon, const Vector3& position, uint32_t goal, const Vector3& goalPos);
+  Node& Touch(uint32_t node, const Vector3& position, bool isGoal, const Vector3& goalPos);
   CorridorResult WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal, dtPolyRef* out,
                                int capacity) const;
 
-  void Push(uint32_t polygon);
+  void Push(uint32_t node);
   uint32_t Pop();
   void SiftUp(int slot, Open open);
-  void SiftDown(int slot, Open open);
+  void SiftDownAndUp(int slot, Open open);
   void Place(int slot, Open open);
 
   std::vector<Node> nodes_;

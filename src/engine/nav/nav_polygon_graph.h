@@ -52,6 +52,7 @@ class NavPolygonGraph {
     uint32_t neighbour;
     uint8_t edge;
     Clip clip;
+    uint8_t border;  // which pair of tile sides the link crosses (0 to 3); 0 inside a tile too
     float clipMin, clipMax;
     Vector3 left, right, middle;  // the portal, as seen from the polygon that owns the link
   };
@@ -64,8 +65,8 @@ class NavPolygonGraph {
   int Size() const { return static_cast<int>(polygons_.size()); }
 
   const Polygon& polygon(uint32_t index) const { return polygons_[index]; }
-  const Vector3* Outline(const Polygon& p) const { return &vertices_[p.firstVertex]; }
-  const Link* Links(const Polygon& p) const { return &links_[p.firstLink]; }
+  const Vector3* Outline(const Polygon& p) const { return vertices_.data() + p.firstVertex; }
+  const Link* Links(const Polygon& p) const { return links_.data() + p.firstLink; }
   // The link from `from` to `to`; null when they do not share an edge.
   const Link* LinkBetween(uint32_t from, uint32_t to) const;
 

@@ -66,11 +66,18 @@ class CrowdedMatch {
     Frames(180);
     return State() == hh::GameState::IN_GAME;
   }
-  void MakeUndying() {
+  // Protection windows that end hand a character its mortality back, so this is said again
+  // before every frame.
+  void KeepUndying() {
     for (const auto& c : hh::LevelManager::Instance()->characters) {
       if (c) c->CanDie = false;
     }
-    Frames(60);  // let attacks already under way finish
+  }
+  void MakeUndying() {
+    for (int i = 0; i < 60; ++i) {  // let attacks already under way finish
+      KeepUndying();
+      engine.Step(kFrame);
+    }
   }
   int Living() const {
     int alive = 0;
@@ -130,7 +137,11 @@ void BM_MatchTick(benchmark::State& state) {
   const int livingAtStart = match.Living();
   const long allocationsBefore = bench::AllocationCount();
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) match.engine.Step(kFrame);
+  const bool undying = state.range(0) == 1;
+  for (auto _ : state) {
+    if (undying) match.KeepUndying();
+    match.engine.Step(kFrame);
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long allocations = bench::AllocationCount() - allocationsBefore;
 

@@ -137,8 +137,9 @@ void Http::PostResult(engine::Engine& engine, std::uint64_t id, Result result) {
 void Http::WorkerLoop() {
   CURLM* multi = static_cast<CURLM*>(multi_);
   std::map<CURL*, std::unique_ptr<Transfer>> running;
+  std::deque<Job> jobs;  // kept across wake-ups: an idle wake-up allocates nothing
   while (true) {
-    std::deque<Job> jobs;
+    jobs.clear();
     {
       std::lock_guard lock(mutex_);
       if (stopping_) break;

@@ -51,6 +51,12 @@ void FieldOfView::DeleteFieldOfView() {
   classified_.clear();
   breakables_.clear();
   characters_.clear();
+  // A pass classifies at most the close-range colliders and one object per ray: room for that
+  // is made once, so later passes never grow the lists.
+  const size_t most = CLOSE_RANGE_CAPACITY + static_cast<size_t>(std::max(RayCount(), 0));
+  classified_.reserve(most);
+  breakables_.reserve(most);
+  characters_.reserve(most);
 }
 
 void FieldOfView::DrawFieldOfView() {

@@ -44,13 +44,13 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 void GameObject::OnParentChanged() {
-  if (const Transform* parent = transform_.parent()) {
-    Scene* parentScene = parent->gameObject().scene_;
-    std::vector<GameObject*> tree;
-    engine_->CollectTree(*this, tree);
-    for (GameObject* o : tree) o->scene_ = parentScene;
-  }
+  if (const Transform* parent = transform_.parent()) MoveTreeToScene(parent->gameObject().scene_);
   RefreshActiveInHierarchy();
+}
+
+void GameObject::MoveTreeToScene(Scene* scene) {
+  scene_ = scene;
+  for (Transform* child : transform_.children()) child->gameObject().MoveTreeToScene(scene);
 }
 
 void GameObject::ActivateComponents() {

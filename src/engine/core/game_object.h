@@ -100,6 +100,7 @@ class GameObject final : public Object {
 
   void Attach(std::unique_ptr<Component> component, unsigned hooks);
   void OnParentChanged();
+  void MoveTreeToScene(Scene* scene);  // this object and all below it
   void RefreshActiveInHierarchy();
   void ActivateComponents();
   void DeactivateComponents();

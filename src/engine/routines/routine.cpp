@@ -203,11 +203,18 @@ void RoutineScheduler::Compact() {
   if (passDepth_ > 0) return;
   ++passDepth_;  // destroying a frame may stop other routines; they are swept in the next round
   while (std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; })) {
-    std::vector<std::unique_ptr<Entry>> finished;
-    auto split = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; });
-    std::move(split, entries_.end(), std::back_inserter(finished));
-    entries_.erase(split, entries_.end());
-    for (auto& e : finished) e->root.destroy();
+    // The survivors close ranks in order; the finished wait in a buffer kept between frames.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i]->finished) {
+        finished_.push_back(std::move(entries_[i]));
+      } else if (kept++ != i) {
+        entries_[kept - 1] = std::move(entries_[i]);
+      }
+    }
+    entries_.resize(kept);
+    for (auto& e : finished_) e->root.destroy();
+    finished_.clear();
   }
   --passDepth_;
 }

@@ -158,6 +158,7 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> finished_;  // swept by Compact; its room is kept
   uint32_t nextId_ = 1;
   int passDepth_ = 0;
   Clock clock_;

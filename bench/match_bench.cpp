@@ -9,30 +9,22 @@
 #include <memory>
 
 #include "allocation_counter.h"
-#include "characters/character.h"
-#include "core/types.h"
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "game/boot.h"
-#include "game/characters_container.h"
 #include "game/game_fsm.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
-#include "game/rules/combat_director.h"
 #include "platform/services.h"
+#include "support/crowd.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCharacters = 40;
 constexpr int kMatchLevel = 1;
-
-// The roles of the crowd beyond the level's own characters, in turn.
-constexpr hh::Role kCrowd[] = {hh::Role::Human, hh::Role::Human, hh::Role::Kira, hh::Role::Human,
-                               hh::Role::Rixa,  hh::Role::Human, hh::Role::Vora, hh::Role::Fyra};
 
 class CrowdedMatch {
  public:
@@ -61,18 +53,11 @@ class CrowdedMatch {
     level.playerRole = hh::Role::Human;
     hh::GameManager::Instance()->StartCurrentLevel();
     if (!RunUntil([] { return State() == hh::GameState::IN_GAME; })) return false;
-    for (int i = static_cast<int>(level.characters.size()); i < kCharacters; ++i) AddToCrowd(level, kCrowd[i % 8]);
-    level.CountCharacters();
+    testing_support::FillCrowd(level, kCharacters);
     Frames(180);
     return State() == hh::GameState::IN_GAME;
   }
-  // Protection windows that end hand a character its mortality back, so this is said again
-  // before every frame.
-  void KeepUndying() {
-    for (const auto& c : hh::LevelManager::Instance()->characters) {
-      if (c) c->CanDie = false;
-    }
-  }
+  void KeepUndying() { testing_support::KeepUndying(*hh::LevelManager::Instance()); }
   void MakeUndying() {
     for (int i = 0; i < 60; ++i) {  // let attacks already under way finish
       KeepUndying();
@@ -102,20 +87,6 @@ class CrowdedMatch {
   bool RunUntil(Done done) {
     for (int i = 0; i < 60 * 30 && !done(); ++i) engine.Step(kFrame);
     return done();
-  }
-
-  // A character placed as the level places its own, armed and given its machine.
-  static void AddToCrowd(hh::LevelManager& level, hh::Role role) {
-    hh::Character* c = hh::GameManager::Instance()->characterPool->GetCharacter(role, false);
-    if (!c) return;
-    const engine::Vector2 spot = engine::Random::insideUnitCircle() * (level.mapSize / 2);
-    level.SetUpCharacter(*c, level.mapCenter + engine::Vector3(spot.x, 0, spot.y));
-    c->SetRole(role);
-    level.characters.emplace_back(c);
-    hh::CombatDirector* director = level.combatDirector.Get();
-    if (!director) return;
-    const engine::Template* weapon = director->ChooseWeapon(role);
-    if (!weapon || !director->SetupCharacterWeapon(*weapon, *c)) director->SetCharacterFSM(false, *c);
   }
 
   std::filesystem::path dataDir_;

@@ -111,9 +111,9 @@ void RagdollController::SetRagdollActive(bool isActive) {
 void RagdollController::SetLimbSolid(engine::Rigidbody& limb, bool solid) {
   // A living body's limbs sit inside its own capsule, which would trip over them; the capsule
   // stands for the whole body until the ragdoll comes on.
-  std::vector<engine::Collider*> colliders;
-  limb.gameObject().GetComponents(colliders);
-  for (engine::Collider* collider : colliders) collider->SetEnabled(solid);
+  limbColliders_.clear();
+  limb.gameObject().GetComponents(limbColliders_);
+  for (engine::Collider* collider : limbColliders_) collider->SetEnabled(solid);
 }
 
 void RagdollController::HangLimbsOnHip() {

@@ -57,7 +57,7 @@ class RagdollController : public engine::Component {
 
  private:
   engine::Routine FreezeLimbs();
-  static void SetLimbSolid(engine::Rigidbody& limb, bool solid);
+  void SetLimbSolid(engine::Rigidbody& limb, bool solid);
   void HangLimbsOnHip();
   void FitLimbsToFigure(const engine::FigureModel& figure);
   void CarryFigureJoints(bool carry);
@@ -67,6 +67,7 @@ class RagdollController : public engine::Component {
   std::vector<engine::Vector3> cachedPositions_;
   std::vector<engine::Quaternion> cachedRotations_;
   std::vector<engine::Vector3> hipOffsets_;  // each limb's pivot in the hip's frame at switch-on
+  std::vector<engine::Collider*> limbColliders_;  // scratch of SetLimbSolid, kept between calls
   bool limbsHang_ = false;                   // the springs pull, from switch-on to the freeze
   engine::Handle<engine::FigureModel> figure_;
 };

@@ -100,19 +100,20 @@ struct QuerySceneCallbacks {
 QueryScene::QueryScene() {
   // Every group exists up front: Embree keeps a pointer to each as its geometries' user data.
   groups_.resize(static_cast<size_t>(GroupIndex(kLayerCount - 1, kTrigger)) + 1);
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    groups_[i].role = static_cast<Role>(i % kRoles);
+    groups_[i].layerBit = 1u << (i / kRoles);
+  }
   device_ = rtcNewDevice(kDeviceConfig);
   if (!device_) {
     Log::Error("physics queries: cannot create the Embree device");
     return;
   }
   rtcSetDeviceErrorFunction(device_, ReportDeviceError, nullptr);
-  // The level is built once, so it may take the time for the best BVH. Moving things and
-  // triggers are rebuilt often but are few; the fast (Morton) build makes trees over a few dozen
-  // capsules that cost a ray more than the rebuild saves, so theirs is a normal build.
-  for (RTCScene* scene : {&staticRays_, &staticShapes_, &moving_, &triggers_}) {
+  // The level is built once, so it may take the time for the best BVH.
+  for (RTCScene* scene : {&staticRays_, &staticShapes_}) {
     *scene = rtcNewScene(device_);
-    const bool level = scene == &staticRays_ || scene == &staticShapes_;
-    rtcSetSceneBuildQuality(*scene, level ? RTC_BUILD_QUALITY_HIGH : RTC_BUILD_QUALITY_MEDIUM);
+    rtcSetSceneBuildQuality(*scene, RTC_BUILD_QUALITY_HIGH);
     // The second ask of a ray that started inside a box brings its own filter.
     if (scene == &staticRays_) rtcSetSceneFlags(*scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
     rtcCommitScene(*scene);
@@ -125,7 +126,7 @@ QueryScene::~QueryScene() {
       if (g) rtcReleaseGeometry(g);
     }
   }
-  for (RTCScene scene : {staticRays_, staticShapes_, moving_, triggers_}) {
+  for (RTCScene scene : {staticRays_, staticShapes_}) {
     if (scene) rtcReleaseScene(scene);
   }
   if (device_) rtcReleaseDevice(device_);
@@ -133,9 +134,7 @@ QueryScene::~QueryScene() {
 
 QueryScene::Group& QueryScene::GroupAt(int index) {
   Group& group = groups_[static_cast<size_t>(index)];
-  if (group.geometries[kAllShapes] || !device_) return group;
-  group.role = static_cast<Role>(index % kRoles);
-  group.layerBit = 1u << static_cast<unsigned>(index / kRoles);
+  if (group.role != kStatic || group.geometries[kAllShapes] || !device_) return group;
   auto userGeometry = [&](bool others) {
     RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
     rtcSetGeometryUserData(g, &group);
@@ -150,13 +149,11 @@ QueryScene::Group& QueryScene::GroupAt(int index) {
     return g;
   };
   group.geometries[kAllShapes] = userGeometry(false);
-  if (group.role == kStatic) {
-    group.geometries[kOtherShapes] = userGeometry(true);
-    RTCGeometry triangles = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-    rtcSetGeometryUserData(triangles, &group);
-    rtcSetGeometryMask(triangles, group.layerBit);
-    group.geometries[kBoxTriangles] = triangles;
-  }
+  group.geometries[kOtherShapes] = userGeometry(true);
+  RTCGeometry triangles = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+  rtcSetGeometryUserData(triangles, &group);
+  rtcSetGeometryMask(triangles, group.layerBit);
+  group.geometries[kBoxTriangles] = triangles;
   return group;
 }
 
@@ -169,8 +166,8 @@ void QueryScene::MarkDirty(Group& group) {
 void QueryScene::Insert(int slot, const QueryPrimitive& primitive, int layer, bool movable) {
   if (Contains(slot)) Remove(slot);
   const int index = GroupIndex(layer, RoleOf(primitive.trigger, movable));
+  if (!device_) return;
   Group& group = GroupAt(index);
-  if (!group.geometries[kAllShapes]) return;
   group.primitives.push_back(primitive);
   group.slots.push_back(slot);
   MarkDirty(group);
@@ -184,7 +181,7 @@ void QueryScene::Update(int slot, const WorldShape& shape) {
   QueryPrimitive& p = group.primitives[static_cast<size_t>(place.index)];
   p.shape = shape;
   p.bounds = shape.WorldBounds();
-  // A moving primitive's or trigger's BVH entry holds until the shape leaves the bounds it was
+  // A moving primitive's or trigger's tree entry holds until the shape leaves the bounds it was
   // filed with; static ones are filed exactly (and as triangles), so any change rebuilds.
   if (group.role == kStatic || !p.bvhBounds.Contains(p.bounds.min()) || !p.bvhBounds.Contains(p.bounds.max())) {
     MarkDirty(group);
@@ -265,14 +262,11 @@ void QueryScene::CommitGroup(int index, Group& group) {
   group.dirty = false;
   const float margin = group.role == kStatic ? 0.0f : kMovingMargin;
   for (QueryPrimitive& p : group.primitives) p.bvhBounds = {p.bounds.center, p.bounds.extents + Vector3(margin)};
-  const bool any = !group.primitives.empty();
+  if (group.role != kStatic) return;  // filed in its role's tree by RebuildTree
   RTCGeometry all = group.geometries[kAllShapes];
   rtcSetGeometryUserPrimitiveCount(all, static_cast<unsigned>(group.primitives.size()));
   rtcCommitGeometry(all);
-  static_assert(kRoles == 3);
-  RTCScene shapes[kRoles] = {staticShapes_, moving_, triggers_};
-  Attach(group, index, kAllShapes, shapes[group.role], any);
-  if (group.role != kStatic) return;
+  Attach(group, index, kAllShapes, staticShapes_, !group.primitives.empty());
   FillBoxTriangles(group);
   rtcCommitGeometry(group.geometries[kBoxTriangles]);
   Attach(group, index, kBoxTriangles, staticRays_, !group.boxPrimitive.empty());
@@ -287,17 +281,26 @@ void QueryScene::Commit() {
   for (size_t i = 0; i < groups_.size(); ++i) {
     if (groups_[i].dirty) CommitGroup(static_cast<int>(i), groups_[i]);
   }
-  for (uint32_t& layers : roleLayers_) layers = 0;
-  for (const Group& group : groups_) {
-    if (!group.primitives.empty()) roleLayers_[group.role] |= group.layerBit;
-  }
   if (roleDirty_[kStatic]) {
     rtcCommitScene(staticRays_);
     rtcCommitScene(staticShapes_);
   }
-  if (roleDirty_[kMoving]) rtcCommitScene(moving_);
-  if (roleDirty_[kTrigger]) rtcCommitScene(triggers_);
+  for (Role role : {kMoving, kTrigger}) {
+    if (roleDirty_[role]) RebuildTree(role);
+  }
   for (bool& dirty : roleDirty_) dirty = false;
+}
+
+void QueryScene::RebuildTree(Role role) {
+  PrimitiveTree& tree = trees_[role];
+  tree.Clear();
+  for (size_t g = static_cast<size_t>(role); g < groups_.size(); g += kRoles) {
+    const Group& group = groups_[g];
+    for (size_t i = 0; i < group.primitives.size(); ++i) {
+      tree.Add(group.primitives[i].bvhBounds, group.layerBit, static_cast<int>(g), static_cast<int>(i));
+    }
+  }
+  tree.Build();
 }
 
 Collider* QueryScene::ColliderOfHit(unsigned geomID, unsigned primID) const {
@@ -352,18 +355,37 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
     rtcIntersect1(staticRays_, &context.base, &rayHit);
     context.base.filter = nullptr;
   }
-  // The other scenes are asked after, when something on the ray's layers is in them, and only
-  // look nearer than what the level gave. Geometry ids are unique over all scenes (they name
-  // the group), so the hit names its primitive.
+  bool found = rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+  float nearest = maxDistance;
+  if (found) {
+    hit.collider = ColliderOfHit(rayHit.hit.geomID, rayHit.hit.primID);
+    hit.normal = {rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z};
+    nearest = rayHit.ray.tfar;
+  }
+  // The trees are asked after, and only look nearer than what the level gave.
   const auto mask = static_cast<uint32_t>(layerMask);
-  if (roleLayers_[kMoving] & mask) rtcIntersect1(moving_, &context.base, &rayHit);
-  if (hitTriggers && (roleLayers_[kTrigger] & mask)) rtcIntersect1(triggers_, &context.base, &rayHit);
-  if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-  hit.collider = ColliderOfHit(rayHit.hit.geomID, rayHit.hit.primID);
-  hit.distance = rayHit.ray.tfar;
-  const Vector3 normal(rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z);
-  hit.normal = normal / std::sqrt(glm::dot(normal, normal));  // never zero: boxes have area, shapes unit normals
+  found |= RaycastTree(kMoving, origin, direction, mask, nearest, hit);
+  if (hitTriggers) found |= RaycastTree(kTrigger, origin, direction, mask, nearest, hit);
+  if (!found) return false;
+  hit.distance = nearest;
+  hit.normal /= std::sqrt(glm::dot(hit.normal, hit.normal));  // never zero: boxes have area, shapes unit normals
   return true;
+}
+
+bool QueryScene::RaycastTree(Role role, const Vector3& origin, const Vector3& direction, uint32_t mask,
+                             float& nearest, QueryRayHit& hit) const {
+  bool found = false;
+  trees_[role].Raycast(origin, direction, mask, nearest, [&](const PrimitiveTree::Item& item, float& maxDistance) {
+    const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
+    float distance;
+    Vector3 normal;
+    if (!p.shape.RayEnter(origin, direction, maxDistance, distance, normal)) return;
+    maxDistance = distance;
+    hit.collider = p.collider;
+    hit.normal = normal;
+    found = true;
+  });
+  return found;
 }
 
 int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
@@ -372,10 +394,17 @@ int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask
   OverlapContext q{&groups_, center, radius * radius, static_cast<uint32_t>(layerMask), results, 0};
   RTCPointQueryContext context;
   rtcInitPointQueryContext(&context);
-  for (RTCScene scene : {staticShapes_, moving_, hitTriggers ? triggers_ : nullptr}) {
-    if (!scene) continue;
-    RTCPointQuery query{center.x, center.y, center.z, 0, radius};
-    rtcPointQuery(scene, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
+  RTCPointQuery query{center.x, center.y, center.z, 0, radius};
+  rtcPointQuery(staticShapes_, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
+  const auto mask = static_cast<uint32_t>(layerMask);
+  for (Role role : {kMoving, kTrigger}) {
+    if (role == kTrigger && !hitTriggers) continue;
+    trees_[role].Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) {
+      if (q.count >= static_cast<int>(results.size())) return false;
+      const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
+      if (p.shape.SqrDistanceTo(center) <= q.sqrRadius) results[static_cast<size_t>(q.count++)] = p.collider;
+      return true;
+    });
   }
   return q.count;
 }

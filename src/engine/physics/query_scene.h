@@ -2,18 +2,20 @@
 // The scene the queries run on. Colliders are grouped by layer, and each group is given to Embree
 // with its layer's bit as geometry mask, so a query's layer mask is Embree's ray mask.
 //
-// Static colliders, moving ones (bodies, characters, doors once they swing) and triggers live in
-// separate Embree scenes and a query asks those it needs: a frame in which characters walk never
-// rebuilds the level, and a query that ignores triggers never meets one. Moving primitives and
-// triggers are filed in the BVH with bounds grown by a margin while our shape tests read where
-// they stand now; only one that leaves its grown bounds makes its small scene rebuild, so walking
+// Static colliders live in Embree scenes; moving ones (bodies, characters, doors once they
+// swing) and triggers each live in a small tree of our own (primitive_tree.h), and a query asks
+// those it needs: a frame in which characters walk never rebuilds the level, a query that ignores
+// triggers never meets one, and a rebuild of what moves allocates nothing. Moving primitives and
+// triggers are filed in their tree with bounds grown by a margin while our shape tests read where
+// they stand now; only one that leaves its grown bounds makes its tree rebuild, so walking
 // characters cost a rebuild every few frames, not every frame.
 //
 // Rays meet static boxes (most of a level) as triangles, Embree's fastest path. A ray that
 // starts inside a box meets the inside of its far face first; then the ray is asked again with a
 // filter that drops every hit on a box's inner side, so it passes through, as it must. Everything
-// else is a user primitive with our exact shape tests (shape_geometry.h), which never report a
-// shape the ray starts in. Overlaps meet every collider as one user primitive.
+// else is met by our exact shape tests (shape_geometry.h), which never report a shape the ray
+// starts in: as user primitives in the static scenes, from the trees for the rest. Overlaps meet
+// every static collider as one user primitive.
 //
 // Internal to the physics; game code goes through Physics.
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/primitive_tree.h"
 #include "engine/physics/shape_geometry.h"
 
 struct RTCDeviceTy;
@@ -35,7 +38,7 @@ class Collider;
 struct QueryPrimitive {
   WorldShape shape;
   Bounds bounds;     // of the shape as it stands
-  Bounds bvhBounds;  // as filed in the BVH at the last rebuild; always holds `bounds`
+  Bounds bvhBounds;  // as filed in the BVH or tree at the last rebuild; always holds `bounds`
   Collider* collider = nullptr;  // removed from the scene before the collider goes away
   bool trigger = false;
 };
@@ -71,11 +74,11 @@ class QueryScene {
   int OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                     std::span<Collider*> results) const;
 
-  // How far a moving primitive or a trigger may wander before its scene is rebuilt.
+  // How far a moving primitive or a trigger may wander before its tree is rebuilt.
   static constexpr float kMovingMargin = 0.5f;
 
  private:
-  // A geometry id names a group and one of its Embree geometries.
+  // A geometry id names a static group and one of its Embree geometries.
   enum GeometryKind : unsigned { kAllShapes = 0, kBoxTriangles = 1, kOtherShapes = 2, kGeometryKinds = 3 };
   enum Role : int { kStatic = 0, kMoving = 1, kTrigger = 2, kRoles = 3 };
   struct Group {
@@ -84,7 +87,7 @@ class QueryScene {
     uint32_t layerBit = 0;
     Role role = kStatic;
     bool dirty = false;
-    // Built from the primitives at the group's last commit.
+    // Static groups: built from the primitives at the group's last commit.
     RTCGeometryTy* geometries[kGeometryKinds] = {};
     bool attached[kGeometryKinds] = {};
     std::vector<int> boxPrimitive;       // static groups: triangle / 12 -> primitive
@@ -102,6 +105,10 @@ class QueryScene {
   void FillBoxTriangles(Group& group);
   void Attach(Group& group, int index, GeometryKind kind, RTCSceneTy* scene, bool wanted);
   void MarkDirty(Group& group);
+  void RebuildTree(Role role);
+  // Lowers `nearest` and fills `hit` when the role's tree has a hit nearer; true if it had.
+  bool RaycastTree(Role role, const Vector3& origin, const Vector3& direction, uint32_t mask, float& nearest,
+                   QueryRayHit& hit) const;
   Collider* ColliderOfHit(unsigned geomID, unsigned primID) const;
   bool IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const;
   friend struct QuerySceneCallbacks;
@@ -109,10 +116,8 @@ class QueryScene {
   RTCDeviceTy* device_ = nullptr;
   RTCSceneTy* staticRays_ = nullptr;    // static boxes as triangles, other static shapes
   RTCSceneTy* staticShapes_ = nullptr;  // every static collider as a user primitive
-  RTCSceneTy* moving_ = nullptr;        // every moving solid collider as a user primitive
-  RTCSceneTy* triggers_ = nullptr;      // every trigger as a user primitive
+  PrimitiveTree trees_[kRoles];         // by role: every moving solid collider, every trigger (none static)
   bool roleDirty_[kRoles] = {};
-  uint32_t roleLayers_[kRoles] = {};  // the layers each role's scene holds something on, as of the last commit
   std::vector<Group> groups_;  // by group index, which is also the geometry id
   std::vector<Place> places_;  // by registry slot
   bool pending_ = false;

@@ -62,13 +62,28 @@ bool SameSize(const WorldShape& a, const WorldShape& b) {
          near(a.halfSegment, b.halfSegment);
 }
 
-bool SamePose(const btTransform& a, const btTransform& b) {
+// Body-local poses are worked out from world poses, so far from the origin they wobble by a few
+// units in the last place of the world coordinates: the tolerance grows with `reach`, the
+// distance of the body from the origin.
+bool SamePose(const btTransform& a, const btTransform& b, float reach) {
   const float tolerance = 1e-5f;
-  if ((a.getOrigin() - b.getOrigin()).length2() > tolerance * tolerance) return false;
+  const float along = tolerance * std::max(1.0f, reach);
+  if ((a.getOrigin() - b.getOrigin()).length2() > along * along) return false;
   for (int r = 0; r < 3; ++r) {
     if ((a.getBasis()[r] - b.getBasis()[r]).length2() > tolerance * tolerance) return false;
   }
   return true;
+}
+
+// Whether `collider` is a part of the body's compound as it stands now: same place within the
+// body, same size, same layer.
+bool BuiltAsPart(const SimBody& body, Collider& collider, const WorldShape& shape) {
+  const auto it = std::find(body.children.begin(), body.children.end(), Handle<Collider>(collider));
+  if (it == body.children.end()) return false;
+  const auto i = static_cast<size_t>(it - body.children.begin());
+  const btTransform bodyPose = PoseOfBody(*body.rigidbody);
+  return SamePose(bodyPose.inverse() * PoseOf(shape), body.childPoses[i], bodyPose.getOrigin().length()) &&
+         SameSize(shape, body.childWorldShapes[i]) && body.childLayers[i] == collider.gameObject().layer();
 }
 
 float DampingFor(float drag, float dt) {
@@ -144,20 +159,12 @@ void Simulation::Refile(int slot, Collider& collider, const WorldShape& shape, b
   const int previousOwner = ownerOfSlot_[index];
   const int owner = valid ? OwnerBody(collider) : -1;
   ownerOfSlot_[index] = owner;
-  if (previousOwner >= 0 && previousOwner != owner) MarkBodyDirty(previousOwner);
+  if (previousOwner >= 0 && previousOwner != owner) MarkBodyDirty(previousOwner, true);
   if (!valid || owner >= 0) {
     DetachStandalone(slot);
-    if (owner >= 0) {
-      SimBody& body = *bodies_[static_cast<size_t>(owner)];
-      // A solid part of a body: the compound changes only when the part moved within the body.
-      const auto it = std::find(body.children.begin(), body.children.end(), Handle<Collider>(collider));
-      const bool known = it != body.children.end();
-      const btTransform local = PoseOfBody(*body.rigidbody).inverse() * PoseOf(shape);
-      if (!known || !SamePose(local, body.childPoses[static_cast<size_t>(it - body.children.begin())]) ||
-          !SameSize(shape, collider.WorldShapeNow())) {
-        MarkBodyDirty(owner);
-      }
-    }
+    // A solid part of a body moves with it: the compound changes only when the part moved within
+    // the body, changed size or layer.
+    if (owner >= 0 && !BuiltAsPart(*bodies_[static_cast<size_t>(owner)], collider, shape)) MarkBodyDirty(owner, true);
     return;
   }
 
@@ -200,7 +207,7 @@ void Simulation::RemoveCollider(int slot) {
   DetachStandalone(slot);
   if (static_cast<size_t>(slot) < ownerOfSlot_.size()) {
     const int owner = ownerOfSlot_[static_cast<size_t>(slot)];
-    if (owner >= 0) MarkBodyDirty(owner);
+    if (owner >= 0) MarkBodyDirty(owner, true);
     ownerOfSlot_[static_cast<size_t>(slot)] = -1;
   }
 }
@@ -228,7 +235,7 @@ void Simulation::AddBody(Rigidbody& rigidbody) {
   body->bt().setAngularVelocity(ToBt(rigidbody.angularVelocity_));
   bodies_[static_cast<size_t>(index)] = std::move(body);
   rigidbody.body_ = index;
-  MarkBodyDirty(index);
+  MarkBodyDirty(index, true);
 }
 
 void Simulation::RemoveBody(Rigidbody& rigidbody) {
@@ -248,11 +255,12 @@ void Simulation::RemoveBody(Rigidbody& rigidbody) {
 }
 
 void Simulation::BodyChanged(Rigidbody& rigidbody) {
-  if (rigidbody.body_ >= 0) MarkBodyDirty(rigidbody.body_);
+  if (rigidbody.body_ >= 0) MarkBodyDirty(rigidbody.body_, false);
 }
 
-void Simulation::MarkBodyDirty(int index) {
+void Simulation::MarkBodyDirty(int index, bool shapeChanged) {
   SimBody& body = *bodies_[static_cast<size_t>(index)];
+  body.shapeDirty = body.shapeDirty || shapeChanged;
   if (body.dirty && std::find(dirtyBodies_.begin(), dirtyBodies_.end(), index) != dirtyBodies_.end()) return;
   body.dirty = true;
   dirtyBodies_.push_back(index);
@@ -276,64 +284,90 @@ void Simulation::RebuildDirtyBodies() {
   for (int index : dirtyBodies_) {
     SimBody& body = *bodies_[static_cast<size_t>(index)];
     body.dirty = false;
-    Rigidbody& rb = *body.rigidbody;
-    btRigidBody& bt = body.bt();
-    if (body.inWorld) parts_->world.removeRigidBody(&bt);
+    if (body.inWorld) parts_->world.removeRigidBody(&body.bt());
     body.inWorld = false;
     if (KeepOutIfLost(body)) continue;
-
-    // The compound of the solid colliders this body owns.
-    std::vector<Collider*> colliders;
-    rb.gameObject().GetComponentsInChildren(colliders);
-    const btTransform bodyPose = PoseOfBody(rb);
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
-    body.children.clear();
-    body.childPoses.clear();
-    body.childShapes.clear();
-    int layers = LayerBit(rb.gameObject().layer());
-    for (Collider* c : colliders) {
-      if (c->slot_ < 0 || ownerOfSlot_[static_cast<size_t>(c->slot_)] != index) continue;
-      const WorldShape shape = c->WorldShapeNow();
-      body.childShapes.emplace_back(MakeShape(shape));
-      body.children.emplace_back(c);
-      body.childPoses.push_back(bodyPose.inverse() * PoseOf(shape));
-      compound->addChildShape(body.childPoses.back(), body.childShapes.back().get());
-      layers |= LayerBit(c->gameObject().layer());
-    }
-    const bool hasShape = !body.children.empty();
-    body.self.btShape = std::move(compound);
-    bt.setCollisionShape(hasShape ? body.self.btShape.get() : &parts_->emptyShape);
-    body.self.layer = rb.gameObject().layer();
-
-    const float dt = engine_.time().fixedDeltaTime;
-    if (rb.isKinematic()) {
-      bt.setMassProps(0, btVector3(0, 0, 0));
-      bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      bt.setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      // A body with no solid collider still falls; give it the inertia of a unit ball.
-      btVector3 inertia = btVector3(0.4f, 0.4f, 0.4f) * rb.mass();
-      if (hasShape) bt.getCollisionShape()->calculateLocalInertia(rb.mass(), inertia);
-      bt.setMassProps(rb.mass(), inertia);
-      bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-      if (bt.getActivationState() == DISABLE_DEACTIVATION) bt.forceActivationState(ACTIVE_TAG);
-    }
-    bt.updateInertiaTensor();
-    bt.setDamping(DampingFor(rb.drag(), dt), DampingFor(rb.angularDrag(), dt));
-    const int c = rb.constraints();
-    using namespace RigidbodyConstraints;
-    bt.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    bt.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
-    bt.setFlags(rb.useGravity() ? bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    bt.setWorldTransform(bodyPose);
-    bt.setInterpolationWorldTransform(bodyPose);
-    parts_->world.addRigidBody(&bt, layers, -1);
-    bt.setGravity(rb.useGravity() ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
-    body.inWorld = true;
-    body.syncedVersion = rb.transform().WorldVersion();
-    body.depth = DepthOf(rb.transform());
+    if (body.shapeDirty) BuildCompound(body, index);
+    body.shapeDirty = false;
+    FileBody(body);
   }
   dirtyBodies_.clear();
+}
+
+// The compound of the solid colliders the body owns, built again in the shapes and lists it had:
+// a child shape of the same kind and size as before is kept.
+void Simulation::BuildCompound(SimBody& body, int index) {
+  Rigidbody& rb = *body.rigidbody;
+  std::vector<Collider*>& colliders = collidersScratch_;
+  colliders.clear();
+  rb.gameObject().GetComponentsInChildren(colliders);
+  if (!body.self.btShape) body.self.btShape = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+  auto& compound = static_cast<btCompoundShape&>(*body.self.btShape);
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  const btTransform bodyPose = PoseOfBody(rb);
+  size_t count = 0;
+  body.layers = LayerBit(rb.gameObject().layer());
+  for (Collider* c : colliders) {
+    if (c->slot_ < 0 || ownerOfSlot_[static_cast<size_t>(c->slot_)] != index) continue;
+    const WorldShape shape = c->WorldShapeNow();
+    if (count == body.children.size()) {
+      body.children.emplace_back();
+      body.childPoses.emplace_back();
+      body.childWorldShapes.emplace_back();
+      body.childLayers.emplace_back();
+      body.childShapes.emplace_back();
+    }
+    if (!body.childShapes[count] || !SameSize(shape, body.childWorldShapes[count])) body.childShapes[count].reset(MakeShape(shape));
+    body.children[count] = Handle<Collider>(c);
+    body.childPoses[count] = bodyPose.inverse() * PoseOf(shape);
+    body.childWorldShapes[count] = shape;
+    body.childLayers[count] = c->gameObject().layer();
+    compound.addChildShape(body.childPoses[count], body.childShapes[count].get());
+    body.layers |= LayerBit(c->gameObject().layer());
+    ++count;
+  }
+  body.children.resize(count);
+  body.childPoses.resize(count);
+  body.childWorldShapes.resize(count);
+  body.childLayers.resize(count);
+  body.childShapes.resize(count);
+}
+
+// The body's settings, and the body into the world.
+void Simulation::FileBody(SimBody& body) {
+  Rigidbody& rb = *body.rigidbody;
+  btRigidBody& bt = body.bt();
+  const bool hasShape = !body.children.empty();
+  bt.setCollisionShape(hasShape ? body.self.btShape.get() : &parts_->emptyShape);
+  body.self.layer = rb.gameObject().layer();
+  const btTransform bodyPose = PoseOfBody(rb);
+  const float dt = engine_.time().fixedDeltaTime;
+  if (rb.isKinematic()) {
+    bt.setMassProps(0, btVector3(0, 0, 0));
+    bt.setCollisionFlags(bt.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    bt.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // A body with no solid collider still falls; give it the inertia of a unit ball.
+    btVector3 inertia = btVector3(0.4f, 0.4f, 0.4f) * rb.mass();
+    if (hasShape) bt.getCollisionShape()->calculateLocalInertia(rb.mass(), inertia);
+    bt.setMassProps(rb.mass(), inertia);
+    bt.setCollisionFlags(bt.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (bt.getActivationState() == DISABLE_DEACTIVATION) bt.forceActivationState(ACTIVE_TAG);
+  }
+  bt.updateInertiaTensor();
+  bt.setDamping(DampingFor(rb.drag(), dt), DampingFor(rb.angularDrag(), dt));
+  const int c = rb.constraints();
+  using namespace RigidbodyConstraints;
+  bt.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+  bt.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+  bt.setFlags(rb.useGravity() ? bt.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  bt.setWorldTransform(bodyPose);
+  bt.setInterpolationWorldTransform(bodyPose);
+  parts_->world.addRigidBody(&bt, body.layers, -1);
+  bt.setGravity(rb.useGravity() ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
+  body.inWorld = true;
+  body.syncedVersion = rb.transform().WorldVersion();
+  body.depth = DepthOf(rb.transform());
 }
 
 // --- Stepping ----------------------------------------------------------------------------------
@@ -359,7 +393,7 @@ void Simulation::PushBodiesIn(float /*dt*/) {
     const bool movedByGame = rb.transform().WorldVersion() != body->syncedVersion;
     if (movedByGame && (body->rejected || !IsFinite(rb.transform().position()) || !IsFinite(rb.transform().rotation()))) {
       // Placed somewhere no library can follow, or back from there: filed again next step.
-      MarkBodyDirty(static_cast<int>(index));
+      MarkBodyDirty(static_cast<int>(index), true);
       KeepOutIfLost(*body);
       if (body->inWorld) {
         parts_->world.removeRigidBody(&bt);

@@ -103,12 +103,15 @@ class Simulation {
   SimObject* ObjectOfSlot(int slot) const;
   btRigidBody* BtBody(const Rigidbody& body) const;
   void RebuildDirtyBodies();
+  void BuildCompound(SimBody& body, int index);
+  void FileBody(SimBody& body);
   // Logs and flags a body whose transform holds NaN or infinity; true when it must stay out.
   bool KeepOutIfLost(SimBody& body);
   void PushBodiesIn(float dt);
   void PullBodiesOut();
   void ReportContacts();
-  void MarkBodyDirty(int body);
+  // `shapeChanged`: its colliders changed, not only its settings.
+  void MarkBodyDirty(int body, bool shapeChanged);
   int OwnerBody(const Collider& collider) const;
   void DetachStandalone(int slot);
   void PlaceStandalone(SimObject& object, const WorldShape& shape);
@@ -126,6 +129,7 @@ class Simulation {
   // Scratch space of a step, kept so a step allocates nothing once it has grown.
   std::vector<ContactPair> contactsScratch_, enteredScratch_, exitedScratch_;
   std::vector<SimBody*> movingScratch_;
+  std::vector<Collider*> collidersScratch_;
   std::vector<Handle<Component>> hookTargets_;
   Vector3 appliedGravity_{0};
 };

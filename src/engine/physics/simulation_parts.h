@@ -35,10 +35,14 @@ struct SimBody {
   SimObject self;
   std::vector<Handle<Collider>> children;  // compound child i
   std::vector<btTransform> childPoses;     // body-local
+  std::vector<WorldShape> childWorldShapes;  // as each child was built (its kind and size count)
+  std::vector<int> childLayers;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  int layers = 0;  // broadphase group: the body's layer and its children's
   uint64_t syncedVersion = 0;
   int depth = 0;
-  bool dirty = true;
+  bool dirty = true;        // waiting in dirtyBodies_ to be filed again
+  bool shapeDirty = true;   // its colliders changed: the compound is built again too
   bool inWorld = false;
   bool rejected = false;  // its pose is not finite: kept out of Bullet until it is
   bool hasTargetPosition = false, hasTargetRotation = false;

@@ -5,7 +5,7 @@
 //   hidehunt_bench --benchmark_filter='Nav.*/Level3$'
 //
 // Counters: us_ours and us_bare are microseconds per call (per tick; per bake in ms_*); x_vs_bare
-// is their ratio. The bare side of the queries is Detour alone on the same mesh; of the agent
+// is their ratio; allocs_per_call counts our side's heap allocations. The bare side of the queries is Detour alone on the same mesh; of the agent
 // tick, a Detour crowd with the same agents, settings and targets; of the bake, a single-tile
 // Recast build of the same triangles. BM_NavCarve prices one obstacle carved in and out.
 
@@ -36,6 +36,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
+#include "allocation_counter.h"
 
 namespace {
 
@@ -227,13 +228,22 @@ void Report(benchmark::State& state, double ours, double bare, double calls) {
   state.counters["x_vs_bare"] = ours / bare;
 }
 
+// Times `work` into `micros` and counts its allocations into `allocations`.
+template <class Work>
+void Measure(double& micros, long& allocations, Work work) {
+  const long before = bench::AllocationCount();
+  micros += Micros(work);
+  allocations += bench::AllocationCount() - before;
+}
+
 void SamplePosition(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
   if (!b) return;
   double ours = 0, bare = 0, calls = 0;
+  long allocations = 0;
   int sink = 0;
   for (auto _ : state) {
-    ours += Micros([&] {
+    Measure(ours, allocations, [&] {
       NavMeshHit hit;
       for (const Vector3& p : b->samples) sink += NavMesh::SamplePosition(p, hit, SAMPLE_RADIUS);
     });
@@ -246,15 +256,17 @@ void SamplePosition(benchmark::State& state, const std::string& key) {
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
+  state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
 }
 
 void Raycast(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
   if (!b) return;
   double ours = 0, bare = 0, calls = 0;
+  long allocations = 0;
   int sink = 0;
   for (auto _ : state) {
-    ours += Micros([&] {
+    Measure(ours, allocations, [&] {
       NavMeshHit hit;
       for (const Segment& r : b->rays) sink += NavMesh::Raycast(r.from, r.to, hit, NavMesh::AllAreas);
     });
@@ -272,6 +284,7 @@ void Raycast(benchmark::State& state, const std::string& key) {
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
+  state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
 }
 
 void CrossLevelPath(benchmark::State& state, const std::string& key) {
@@ -280,10 +293,12 @@ void CrossLevelPath(benchmark::State& state, const std::string& key) {
   double ours = 0, bare = 0, calls = 0;
   size_t sink = 0, corners = 0;
   NavMeshPath path;
+  path.corners.reserve(256);  // a caller's path keeps its room from query to query
   std::vector<dtPolyRef> polys(256);
   std::vector<float> straight(256 * 3);
+  long allocations = 0;
   for (auto _ : state) {
-    ours += Micros([&] {
+    Measure(ours, allocations, [&] {
       for (const Segment& c : b->crossings) {
         NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path);
         sink += path.corners.size();
@@ -310,6 +325,7 @@ void CrossLevelPath(benchmark::State& state, const std::string& key) {
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
+  state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
   state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(b->crossings.size());
 }
 

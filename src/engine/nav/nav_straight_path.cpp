@@ -96,6 +96,15 @@ int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vecto
   if (!path.Add(apex)) return path.count;
 
   Side left{apex}, right{apex};
+  // The string bends at `corner`: it becomes the apex, and the funnel opens again from the portal
+  // after it. False when that was the last corner.
+  auto bendAt = [&](const Side corner, int& i) {
+    apex = corner.point;
+    if (!path.Add(apex) || corner.atEnd) return false;
+    i = corner.index;
+    left = right = {apex, i, false};
+    return true;
+  };
   for (int i = 0; i < count; ++i) {
     Vector3 portalLeft, portalRight;
     const bool atEnd = i + 1 == count;
@@ -118,23 +127,16 @@ int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vecto
     if (Area(apex, right.point, portalRight) <= 0) {
       if (Same(apex, right.point) || Area(apex, left.point, portalRight) > 0) {
         right = {portalRight, i, atEnd};
-      } else {
-        // The right side crossed over the left: the string bends at the left's end.
-        apex = left.point;
-        if (!path.Add(apex) || left.atEnd) return path.count;
-        i = left.index;
-        left = right = {apex, i, false};
+      } else {  // the right side crossed over the left
+        if (!bendAt(left, i)) return path.count;
         continue;
       }
     }
     if (Area(apex, left.point, portalLeft) >= 0) {
       if (Same(apex, left.point) || Area(apex, right.point, portalLeft) < 0) {
         left = {portalLeft, i, atEnd};
-      } else {
-        apex = right.point;
-        if (!path.Add(apex) || right.atEnd) return path.count;
-        i = right.index;
-        left = right = {apex, i, false};
+      } else {  // the left side crossed over the right
+        if (!bendAt(right, i)) return path.count;
         continue;
       }
     }

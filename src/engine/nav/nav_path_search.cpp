@@ -17,7 +17,7 @@ float Between(const Vector3& a, const Vector3& b) {
 
 void NavPathSearch::Reset(int polygonCount) {
   nodes_.assign(static_cast<size_t>(polygonCount) * WAYS_IN, Node{});
-  heap_.assign(nodes_.size(), Open{0, NONE});
+  heap_.assign(nodes_.size() + 1, Open{0, NONE});  // one past the last: a sift may read it
   heapSize_ = 0;
   search_ = 0;
 }
@@ -79,11 +79,11 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start,
       neighbour.parent = best;
       neighbour.cost = cost;
       neighbour.total = total;
-      if (neighbour.heapSlot >= 0) {
-        SiftUp(neighbour.heapSlot, {total, nextNode});
-      } else {
-        Push(nextNode);
-      }
+      // Open already: it rises from where it is; else it joins at the bottom.
+      const bool open = neighbour.heapSlot >= 0;
+      const int slot = open ? neighbour.heapSlot : heapSize_;
+      heapSize_ += open ? 0 : 1;
+      SiftUp(slot, {total, nextNode});
       if (estimate < nearestEstimate) {
         nearestEstimate = estimate;
         nearest = nextNode;
@@ -129,9 +129,8 @@ void NavPathSearch::SiftUp(int slot, Open open) {
 
 void NavPathSearch::SiftDownAndUp(int slot, Open open) {
   for (int child = slot * 2 + 1; child < heapSize_; child = slot * 2 + 1) {
-    if (child + 1 < heapSize_ && heap_[static_cast<size_t>(child)].total > heap_[static_cast<size_t>(child + 1)].total) {
-      ++child;
-    }
+    const bool right = child + 1 < heapSize_;
+    child += right & (heap_[static_cast<size_t>(child)].total > heap_[static_cast<size_t>(child + 1)].total);
     Place(slot, heap_[static_cast<size_t>(child)]);
     slot = child;
   }

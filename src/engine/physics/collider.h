@@ -49,6 +49,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class Simulation;
+  friend class QueryScene;
   ShapeKind kind_;
   bool isTrigger_ = false;
   int slot_ = -1;  // the registry's entry while enabled

@@ -49,7 +49,7 @@ int PrimitiveTree::BuildNode(int first, int last) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   Node& node = nodes_.back();
-  for (int axis = 0; axis < 3; ++axis) node.lo[axis] = node.hi[axis] = Splat(0.0f);
+  for (Lanes& side : node.bounds) side = Splat(0.0f);
   node.layers = LaneMask{};
   int bounds[kWidth + 1];
   const int parts = SplitIntoChildren(first, last, bounds);
@@ -91,8 +91,8 @@ void PrimitiveTree::SetChild(Node& node, int lane, int child, int first, int las
     layers |= item.layerBit;
   }
   for (int axis = 0; axis < 3; ++axis) {
-    node.lo[axis][lane] = lo[axis];
-    node.hi[axis][lane] = hi[axis];
+    node.bounds[axis][lane] = lo[axis];
+    node.bounds[axis + 3][lane] = hi[axis];
   }
   node.layers[lane] = static_cast<int32_t>(layers);
   node.child[lane] = child;

@@ -44,8 +44,7 @@ class PrimitiveTree {
   // lies beyond. `direction` is unit length.
   template <class Visit>
   void Raycast(const Vector3& origin, const Vector3& direction, uint32_t mask, float& maxDistance, Visit visit) const;
-  // Calls `visit(item)` for every item on `mask` whose box lies within `radius` of `center`, until
-  // `visit` returns false.
+  // Calls `visit(item)` for every item on `mask` whose box lies within `radius` of `center`.
   template <class Visit>
   void Overlap(const Vector3& center, float radius, uint32_t mask, Visit visit) const;
 
@@ -56,7 +55,7 @@ class PrimitiveTree {
   // A child is node `child` when child >= 0, item -1 - child otherwise; an unused slot has no
   // layers and an empty box.
   struct Node {
-    Lanes lo[3], hi[3];  // by axis, one lane per child
+    Lanes bounds[6];  // low x, y, z then high x, y, z; one lane per child
     LaneMask layers;  // as int32_t lanes holding uint32_t layer masks
     int child[kWidth] = {};
   };
@@ -114,8 +113,8 @@ void PrimitiveTree::Raycast(const Vector3& origin, const Vector3& direction, uin
     const Node& n = nodes_[static_cast<size_t>(node)];
     Lanes near = Splat(0.0f), far = Splat(maxDistance);
     for (int axis = 0; axis < 3; ++axis) {
-      const Lanes a = (n.lo[axis] - start[axis]) * inverse[axis];
-      const Lanes b = (n.hi[axis] - start[axis]) * inverse[axis];
+      const Lanes a = (n.bounds[axis] - start[axis]) * inverse[axis];
+      const Lanes b = (n.bounds[axis + 3] - start[axis]) * inverse[axis];
       near = Max(Min(a, b), near);
       far = Min(Max(a, b), far);
     }
@@ -154,13 +153,13 @@ void PrimitiveTree::Overlap(const Vector3& center, float radius, uint32_t mask, 
   while (top > 0) {
     const int next = stack[--top];
     if (next < 0) {
-      if (!visit(items_[static_cast<size_t>(-1 - next)])) return;
+      visit(items_[static_cast<size_t>(-1 - next)]);
       continue;
     }
     const Node& node = nodes_[static_cast<size_t>(next)];
     Lanes sqrDistance = zero;
     for (int axis = 0; axis < 3; ++axis) {
-      const Lanes outside = Max(Max(node.lo[axis] - c[axis], c[axis] - node.hi[axis]), zero);
+      const Lanes outside = Max(Max(node.bounds[axis] - c[axis], c[axis] - node.bounds[axis + 3]), zero);
       sqrDistance += outside * outside;
     }
     const unsigned near = Bits((sqrDistance <= Splat(radius * radius)) & OnMask(node, mask));

@@ -2,10 +2,12 @@
 
 #include <embree3/rtcore.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 
 namespace engine {
@@ -37,6 +39,23 @@ void ReportDeviceError(void* /*user*/, RTCError code, const char* message) {
              (message ? message : ""));
 }
 }  // namespace
+
+// Files `collider` into results[first, count), kept in the order of the registry's slots; when
+// the buffer is full the last in that order makes way. So what moves is listed, and cut off, the
+// same whatever the shape of its tree, and the same in every run.
+void QueryScene::FileInSlotOrder(std::span<Collider*> results, int first, int& count, Collider* collider) {
+  const auto before = [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; };
+  auto end = results.begin() + count;
+  if (count == static_cast<int>(results.size())) {
+    if (count == first || !before(collider, *(end - 1))) return;
+    --end;
+    --count;
+  }
+  auto at = std::upper_bound(results.begin() + first, end, collider, before);
+  std::move_backward(at, end, end + 1);
+  *at = collider;
+  ++count;
+}
 
 // The Embree callbacks; a struct so they may read QueryScene's private group type.
 struct QuerySceneCallbacks {
@@ -396,14 +415,13 @@ int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask
   rtcInitPointQueryContext(&context);
   RTCPointQuery query{center.x, center.y, center.z, 0, radius};
   rtcPointQuery(staticShapes_, &query, &context, QuerySceneCallbacks::OverlapPrimitive, &q);
+  const int firstMoving = q.count;
   const auto mask = static_cast<uint32_t>(layerMask);
   for (Role role : {kMoving, kTrigger}) {
     if (role == kTrigger && !hitTriggers) continue;
     trees_[role].Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) {
-      if (q.count >= static_cast<int>(results.size())) return false;
       const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
-      if (p.shape.SqrDistanceTo(center) <= q.sqrRadius) results[static_cast<size_t>(q.count++)] = p.collider;
-      return true;
+      if (p.shape.SqrDistanceTo(center) <= q.sqrRadius) FileInSlotOrder(results, firstMoving, q.count, p.collider);
     });
   }
   return q.count;

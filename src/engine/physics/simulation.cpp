@@ -107,6 +107,10 @@ Simulation::Simulation(Engine& engine, const CollisionMatrix& matrix)
   parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
   // We update the boxes of what moved ourselves; the rest of a level never moves.
   parts_->world.setForceUpdateAllAabbs(false);
+  // Room for the touching pairs of a busy match, so that the lists do not grow mid-match the
+  // first time a crowd piles up.
+  constexpr size_t kTouchingPairs = 256;
+  for (auto* pairs : {&touching_, &contactsScratch_, &enteredScratch_, &exitedScratch_}) pairs->reserve(kTouchingPairs);
 }
 
 Simulation::~Simulation() {

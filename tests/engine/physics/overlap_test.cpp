@@ -39,6 +39,32 @@ TEST(OverlapSphere, FillsAtMostTheBufferWithDistinctOverlappingColliders) {
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({1.5f, 0, 0}, 3, std::span<Collider*>()), 0);
 }
 
+// Which moving colliders a full buffer keeps, and in which order, must not hang on where they
+// happen to stand in the query structure: the first registered are kept, in registration order.
+TEST(OverlapSphere, AFullBufferKeepsTheFirstRegisteredMovingCollidersWhereverTheyStand) {
+  Engine engine;
+  std::vector<Collider*> movers;
+  for (int i = 0; i < 12; ++i) {
+    SphereCollider& s = Sphere(engine, {0, 0, 0}, 0.2f);
+    s.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    movers.push_back(&s);
+  }
+  BoxCollider& ground = Box(engine, {0, -1, 0}, {4, 0.5f, 4});  // static colliders come first
+  const std::vector<Collider*> firstFour(movers.begin(), movers.begin() + 4);
+  for (int shuffle = 0; shuffle < 3; ++shuffle) {
+    // Each arrangement puts the movers elsewhere in the structure (the last ones nearest first).
+    for (int i = 0; i < 12; ++i) {
+      const float x = 0.1f * static_cast<float>((i * (5 + 2 * shuffle)) % 12) - 0.6f;
+      movers[static_cast<size_t>(i)]->transform().SetPosition({x * static_cast<float>(shuffle + 1), 0, 0});
+    }
+    Physics::SyncTransforms();
+    Collider* buffer[5];
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 2, buffer), 5) << "arrangement " << shuffle;
+    EXPECT_EQ(buffer[0], &ground) << "arrangement " << shuffle;
+    EXPECT_EQ(std::vector<Collider*>(buffer + 1, buffer + 5), firstFour) << "arrangement " << shuffle;
+  }
+}
+
 TEST(OverlapSphere, TestsTheExactShapeNotItsBounds) {
   Engine engine;
   // Each collider's bounding box reaches the probe; the shape itself stops short or reaches it.

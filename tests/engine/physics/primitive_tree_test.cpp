@@ -128,10 +128,7 @@ TEST_P(PrimitiveTreeTest, OverlapsOfferExactlyTheBoxesWithinTheRadiusOnTheirLaye
     const float radius = Random::Range(0.0f, 4.0f);
     const uint32_t mask = query % 2 ? ~0u : 5u;
     std::multiset<int> offered;
-    tree.Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) {
-      offered.insert(item.index);
-      return true;
-    });
+    tree.Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) { offered.insert(item.index); });
     std::multiset<int> expected;
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
       const Box& b = boxes[static_cast<size_t>(i)];
@@ -139,12 +136,6 @@ TEST_P(PrimitiveTreeTest, OverlapsOfferExactlyTheBoxesWithinTheRadiusOnTheirLaye
     }
     EXPECT_EQ(offered, expected) << "query " << query;
   }
-}
-
-TEST_P(PrimitiveTreeTest, AnOverlapStopsWhenTheVisitorSaysSo) {
-  int offered = 0;
-  tree.Overlap(Vector3(0), 1000, ~0u, [&](const PrimitiveTree::Item&) { return ++offered < 2; });
-  EXPECT_EQ(offered, std::min(2, GetParam().boxes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PrimitiveTreeTest,
@@ -158,7 +149,7 @@ TEST(PrimitiveTree, AnEmptyTreeOffersNothing) {
   float distance = 10;
   int offered = 0;
   tree.Raycast(Vector3(0), Vector3(1, 0, 0), ~0u, distance, [&](const PrimitiveTree::Item&, float&) { ++offered; });
-  tree.Overlap(Vector3(0), 10, ~0u, [&](const PrimitiveTree::Item&) { return ++offered > 0; });
+  tree.Overlap(Vector3(0), 10, ~0u, [&](const PrimitiveTree::Item&) { ++offered; });
   EXPECT_EQ(offered, 0);
   EXPECT_EQ(tree.layers(), 0u);
 }

@@ -49,10 +49,9 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start,
   const uint32_t startNode = start * WAYS_IN;
   Node& first = Touch(startNode, startPos, false, goalPos);
   first.cost = 0;
-  first.total = first.toGoal;
-  Push(startNode);
+  Push(startNode, first.toGoal);
   uint32_t nearest = startNode;  // the visited node with the least estimate to the goal
-  float nearestEstimate = first.total;
+  float nearestEstimate = first.toGoal;
 
   while (heapSize_ > 0) {
     const uint32_t best = Pop();
@@ -75,10 +74,10 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start,
       const float cost = node.cost + Between(node.position, neighbour.position) + (isGoal ? neighbour.toGoal : 0.0f);
       const float estimate = isGoal ? 0.0f : neighbour.toGoal;
       const float total = cost + estimate;
-      if (neighbour.heapSlot != NOT_OPEN && total >= neighbour.total) continue;
+      // A node's total is its cost and its estimate, summed the same way each time.
+      if (neighbour.heapSlot != NOT_OPEN && total >= neighbour.cost + estimate) continue;
       neighbour.parent = best;
       neighbour.cost = cost;
-      neighbour.total = total;
       // Open already: it rises from where it is; else it joins at the bottom.
       const bool open = neighbour.heapSlot >= 0;
       const int slot = open ? neighbour.heapSlot : heapSize_;
@@ -105,7 +104,7 @@ CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32
   return {kept, last / WAYS_IN == goal && kept == length};
 }
 
-void NavPathSearch::Push(uint32_t node) { SiftUp(heapSize_++, {nodes_[node].total, node}); }
+void NavPathSearch::Push(uint32_t node, float total) { SiftUp(heapSize_++, {total, node}); }
 
 // Takes the least total off the top: the hole left there sinks to a leaf along the lesser
 // children and the last entry rises into it from there.

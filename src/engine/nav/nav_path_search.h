@@ -38,7 +38,7 @@ class NavPathSearch {
   // as untouched.
   struct Node {
     Vector3 position{0};
-    float cost = 0, total = 0;
+    float cost = 0;
     float toGoal = 0;  // the estimate still to go; for the goal itself, the step to the goal point
     uint32_t parent = NONE;
     uint32_t search = 0;
@@ -56,7 +56,7 @@ class NavPathSearch {
   CorridorResult WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal, dtPolyRef* out,
                                int capacity) const;
 
-  void Push(uint32_t node);
+  void Push(uint32_t node, float total);
   uint32_t Pop();
   void SiftUp(int slot, Open open);
   void SiftDownAndUp(int slot, Open open);

@@ -74,8 +74,9 @@ class QueryScene {
   int OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                     std::span<Collider*> results) const;
 
-  // How far a moving primitive or a trigger may wander before its tree is rebuilt.
-  static constexpr float kMovingMargin = 0.5f;
+  // How far a moving primitive or a trigger may wander before its tree is rebuilt. Rebuilding a
+  // tree of a few dozen costs a microsecond or two; tighter boxes make every ray cheaper.
+  static constexpr float kMovingMargin = 0.2f;
 
  private:
   // A geometry id names a static group and one of its Embree geometries.

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/query_scene.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_test_helpers.h"
 
@@ -135,15 +136,17 @@ TEST(OverlapSphere, FollowsMovedAndRemovedColliders) {
   EXPECT_TRUE(Overlapping({0, 0, 0}, 1, kAllLayers, QueryTriggerInteraction::Collide).empty());
   EXPECT_EQ(Overlapping({8, 0, 0}, 1), std::set<Collider*>{&box});
   EXPECT_EQ(Overlapping({-8, 0, 0}, 1, kAllLayers, QueryTriggerInteraction::Collide), std::set<Collider*>{&trigger});
-  // A small step stays within the filed bounds and is still seen where it is.
-  EXPECT_EQ(Overlapping({7.5f, 0, 0}, 0.2f), std::set<Collider*>{&box});
-  EXPECT_TRUE(Overlapping({8.95f, 0, 0}, 0.2f).empty());
-  crate.transform().SetPosition({8.3f, 0, 0});
+  // A small step stays within the filed bounds and is still seen where it is: the box spans
+  // 7.5..8.5, then 7.65..8.65.
+  static_assert(0.15f < QueryScene::kMovingMargin);
+  EXPECT_EQ(Overlapping({7.4f, 0, 0}, 0.2f), std::set<Collider*>{&box});
+  EXPECT_TRUE(Overlapping({8.75f, 0, 0}, 0.2f).empty());
+  crate.transform().SetPosition({8.15f, 0, 0});
   Physics::SyncTransforms();
-  EXPECT_TRUE(Overlapping({7.5f, 0, 0}, 0.2f).empty());
-  EXPECT_EQ(Overlapping({8.95f, 0, 0}, 0.2f), std::set<Collider*>{&box});
+  EXPECT_TRUE(Overlapping({7.4f, 0, 0}, 0.2f).empty());
+  EXPECT_EQ(Overlapping({8.75f, 0, 0}, 0.2f), std::set<Collider*>{&box});
   box.SetEnabled(false);
-  EXPECT_TRUE(Overlapping({8.3f, 0, 0}, 1).empty());
+  EXPECT_TRUE(Overlapping({8.15f, 0, 0}, 1).empty());
 }
 
 }  // namespace

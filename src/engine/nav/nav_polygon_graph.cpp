@@ -29,8 +29,9 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
 // Twice the signed area of (0, u, v) in plan, the sign telling on which side of u v lies.
 float Perp(float ux, float uz, float vx, float vz) { return uz * vx - ux * vz; }
 
-// The span [tmin, tmax] of the segment p0-p1 inside a convex outline, in plan, with the edges
-// it enters and leaves by (-1 when it starts or ends inside); false when it misses the outline.
+// The span [tmin, tmax] of the segment p0-p1 inside a convex outline, in plan, with the edge it
+// leaves by (-1 when it ends inside); false when it misses the outline. The span only narrows
+// from edge to edge, so it is found in full before it is judged (no guess per edge to miss).
 bool ClipSegment(const Vector3& p0, const Vector3& p1, const Vector3* outline, int count, float& tmin, float& tmax,
                  int& leaveEdge) {
   tmin = 0;
@@ -41,23 +42,16 @@ bool ClipSegment(const Vector3& p0, const Vector3& p1, const Vector3* outline, i
     const float edgeX = outline[i].x - outline[j].x, edgeZ = outline[i].z - outline[j].z;
     const float n = Perp(edgeX, edgeZ, p0.x - outline[j].x, p0.z - outline[j].z);
     const float d = Perp(dirX, dirZ, edgeX, edgeZ);
-    if (std::fabs(d) < PARALLEL) {
-      if (n < 0) return false;
-      continue;
-    }
+    const bool parallel = std::fabs(d) < PARALLEL;
+    if (parallel && n < 0) return false;  // runs along the edge, outside it
     const float t = n / d;
-    if (d < 0) {
-      if (t > tmin) {
-        tmin = t;
-        if (tmin > tmax) return false;
-      }
-    } else if (t < tmax) {
-      tmax = t;
-      leaveEdge = j;
-      if (tmax < tmin) return false;
-    }
+    const bool enters = !parallel && d < 0, leaves = !parallel && d >= 0;
+    tmin = enters && t > tmin ? t : tmin;
+    const bool sooner = leaves && t < tmax;
+    tmax = sooner ? t : tmax;
+    leaveEdge = sooner ? j : leaveEdge;
   }
-  return true;
+  return tmin <= tmax;
 }
 
 Vector3 EdgeNormal(const Vector3* outline, int count, int edge) {

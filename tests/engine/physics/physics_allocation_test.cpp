@@ -27,8 +27,9 @@ Vector3 Walk(int k, int frame) {
 
 // A level in full swing: walls, capsules walked through their transforms (as agents move them),
 // character controllers walking through Move, a trigger carried by a kinematic body, and a
-// crate far from the origin, made of a turned part off its centre, pushed off-centre every
-// fixed step so that it tumbles; rays and overlaps every frame.
+// crate made of a turned part off its centre, pushed off-centre every fixed step so that it
+// tumbles, drifting without gravity far from the origin (where ragdolls that fell out of a level
+// end up); rays and overlaps every frame.
 class BusyLevel {
  public:
   BusyLevel() {
@@ -49,8 +50,10 @@ class BusyLevel {
     kinematic->SetIsKinematic(true);
 
     GameObject& crateObject = engine.CreateGameObject("Crate");
-    crateObject.transform().SetPosition({70, 2, 40});
+    crateObject.transform().SetPosition({900, 40, 700});
+    crateObject.transform().SetLocalScale(Vector3(1.7f));  // as characters are scaled
     crate = &crateObject.AddComponent<Rigidbody>();
+    crate->SetUseGravity(false);
     GameObject& part = engine.CreateGameObject("Part");
     part.transform().SetParent(&crateObject.transform(), false);
     part.transform().SetLocalPosition({0.3f, 0.1f, -0.2f});
@@ -65,7 +68,7 @@ class BusyLevel {
       controllers[static_cast<size_t>(k)]->Move(Walk(k, frame) - Walk(k, frame - 1) + Vector3(0, -0.1f, 0));
     }
     kinematic->MovePosition(Vector3(0, 1, 6) + Walk(0, frame));
-    const Vector3 push = 30.0f * Vector3(std::cos(0.05f * static_cast<float>(frame)), 0.2f, 0);
+    const Vector3 push = 30.0f * Vector3(std::cos(0.05f * static_cast<float>(frame)), 0.2f * std::sin(0.03f * static_cast<float>(frame)), 0);
     crate->AddForceAtPosition(push, crate->transform().position() + Vector3(0, 0.3f, 0.2f));
     for (int k = 0; k < kWalkers; ++k) {
       const Vector3 from(-40.0f + 4.0f * static_cast<float>(k), 1, -20);

@@ -46,10 +46,10 @@ class NavPolygonGrid {
         const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x);
         for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
           const Entry& e = entries_[i];
-          if (e.min.x <= max.x && e.max.x >= min.x && e.min.y <= max.y && e.max.y >= min.y && e.min.z <= max.z &&
-              e.max.z >= min.z) {
-            visit(e);
-          }
+          // All six sides at once: one guess to miss instead of six.
+          const bool overlaps = (e.min.x <= max.x) & (e.max.x >= min.x) & (e.min.y <= max.y) & (e.max.y >= min.y) &
+                                (e.min.z <= max.z) & (e.max.z >= min.z);
+          if (overlaps) visit(e);
         }
       }
     }

@@ -109,6 +109,7 @@ void ExpectPathsAgree(NavMeshData& mesh, const BareDetour& bare, const Vector3& 
   if (!found) return;
   EXPECT_EQ(ours.status == NavMeshPathStatus::PathPartial, reference.partial);
   ASSERT_FALSE(ours.corners.empty());
+  ASSERT_FALSE(reference.corners.empty());
   EXPECT_LT(Distance(ours.corners.front(), reference.corners.front()), 0.01f);
   EXPECT_LT(Distance(ours.corners.back(), reference.corners.back()), 0.01f);
   const float oursLength = CornersLength(ours.corners), bareLength = CornersLength(reference.corners);

@@ -71,6 +71,8 @@ class QueryScene {
   // `direction` is unit length. Reads the scene as of the last Commit.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                bool hitTriggers, QueryRayHit& hit) const;
+  // Static colliders come first; moving ones and triggers follow in registry order, and a full
+  // buffer keeps the first registered of them.
   int OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                     std::span<Collider*> results) const;
 

@@ -56,6 +56,30 @@ TEST(Simulation, ABodyFallsOntoTheFloorComesToRestAndIsSeenThere) {
   EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
 }
 
+// A body's parts are built into its compound; a part that grows, or is shifted within the
+// body, must reach the simulation: the crate then rests on its new bottom.
+TEST(Simulation, APartResizedOrShiftedWithinItsBodyIsSimulatedAsItIsNow) {
+  struct Case {
+    const char* change;
+    Vector3 size, center;
+    float restingY;  // of the body's origin
+  };
+  const Case cases[] = {{"grown", {3, 3, 3}, {0, 0, 0}, 1.5f}, {"shifted up", {1, 1, 1}, {0, 1, 0}, -0.5f}};
+  for (const Case& c : cases) {
+    Engine engine;
+    Floor(engine);
+    Rigidbody& crate = Crate(engine, {0, 0.5f, 0});
+    RunFor(engine, 1);
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << c.change;
+    auto& box = *crate.gameObject().GetComponent<BoxCollider>();
+    box.SetSize(c.size);
+    box.SetCenter(c.center);
+    crate.transform().SetPosition({0, c.restingY + 0.5f, 0});  // a little above where it will rest
+    RunFor(engine, 2);
+    EXPECT_NEAR(crate.transform().position().y, c.restingY, 0.05f) << c.change;
+  }
+}
+
 TEST(Simulation, KinematicBodiesAndGravityOffStayPutWhileForcesMoveDynamicOnes) {
   Engine engine;
   Rigidbody& kinematic = Crate(engine, {0, 5, 0}, "Kinematic");

@@ -95,8 +95,8 @@ struct NavMeshData::Detour {
 
   // After a bake or a carve: the look-ups that name polygons follow the new tiles.
   void Reindex() {
-    grid.Build(*mesh);
     graph.Build(*mesh);
+    grid.Build(*mesh, graph);
     search.Reset(graph.Size());
   }
 };

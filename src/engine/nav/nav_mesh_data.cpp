@@ -80,30 +80,37 @@ Vector3 ClosestPointOnPolygon(const dtMeshTile& tile, const dtPoly& poly, const 
 }
 
 // Keeps the polygon point nearest to a position, by true distance. Polygons come from the
-// grid, or from Detour's own tile search for boxes too large for it.
+// grid, with their outlines from the polygon graph, or from Detour's own tile search for boxes
+// too large for it.
 class NearestPointQuery final : public dtPolyQuery {
  public:
   explicit NearestPointQuery(const Vector3& center) : center_(center) {}
 
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
-      if (polys[i]->getType() != DT_POLYTYPE_GROUND) continue;
+      const dtPoly& poly = *polys[i];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
       Vector3 min, max;
-      PolygonBounds(*tile, *polys[i], min, max);
-      Consider(*tile, *polys[i], refs[i], min, max);
+      PolygonBounds(*tile, poly, min, max);
+      Vector3 outline[DT_VERTS_PER_POLYGON];
+      for (int v = 0; v < poly.vertCount; ++v) outline[v] = ToVector(&tile->verts[poly.verts[v] * 3]);
+      Consider(*tile, poly, refs[i], min, max, outline);
     }
   }
-  void Consider(const NavPolygonGrid::Entry& e) { Consider(*e.tile, *e.poly, e.ref, e.min, e.max); }
+  void Consider(const NavPolygonGrid::Entry& e, const NavPolygonGraph& graph) {
+    Consider(*e.tile, *e.poly, e.ref, e.min, e.max, graph.Outline(graph.polygon(e.polygon)));
+  }
 
   dtPolyRef bestRef = 0;
   float bestDistanceSq = FLT_MAX;
   Vector3 bestPoint{0};
 
  private:
-  void Consider(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const Vector3& min, const Vector3& max) {
+  void Consider(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const Vector3& min, const Vector3& max,
+                const Vector3* outline) {
     // Cheap tests first: neither the bounds nor the outline seen from above come near enough.
     if (SqrMagnitude(center_ - glm::clamp(center_, min, max)) >= bestDistanceSq) return;
-    const PlanSide side = SideInPlan(tile, poly, bestDistanceSq);
+    const PlanSide side = SideInPlan(outline, poly.vertCount, bestDistanceSq);
     if (side == PlanSide::Far) return;
     // Over a level polygon (most floors), the nearest point lies straight below or above.
     const bool level = max.y - min.y <= LEVEL_TOLERANCE;
@@ -120,21 +127,17 @@ class NearestPointQuery final : public dtPolyQuery {
   enum class PlanSide { Over, Near, Far };
   // Seen from above: whether the centre lies over the polygon, or outside one of its edges by at
   // least the square root of `distanceSq` (then no point of the polygon is nearer than that).
-  PlanSide SideInPlan(const dtMeshTile& tile, const dtPoly& poly, float distanceSq) const {
+  PlanSide SideInPlan(const Vector3* outline, int count, float distanceSq) const {
     float area = 0;  // twice the signed area: tells which side of an edge is inside
-    for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
-      const float* a = &tile.verts[poly.verts[j] * 3];
-      const float* b = &tile.verts[poly.verts[i] * 3];
-      area += a[0] * b[2] - b[0] * a[2];
-    }
+    for (int i = 0, j = count - 1; i < count; j = i++) area += outline[j].x * outline[i].z - outline[i].x * outline[j].z;
     const float sign = area < 0 ? -1.0f : 1.0f;
     bool over = true;
-    for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
-      const float* a = &tile.verts[poly.verts[j] * 3];
-      const float* b = &tile.verts[poly.verts[i] * 3];
-      const float ex = b[0] - a[0], ez = b[2] - a[2];
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+      const Vector3& a = outline[j];
+      const Vector3& b = outline[i];
+      const float ex = b.x - a.x, ez = b.z - a.z;
       // Positive when the centre is on the outer side of the edge, as its distance times the length.
-      const float outside = sign * (ez * (center_.x - a[0]) - ex * (center_.z - a[2]));
+      const float outside = sign * (ez * (center_.x - a.x) - ex * (center_.z - a.z));
       if (outside > 0 && outside * outside >= distanceSq * (ex * ex + ez * ez)) return PlanSide::Far;
       over &= outside <= 0;
     }
@@ -177,7 +180,7 @@ NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter
   NearestPointQuery nearest(position);
   const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
   const bool small = d.grid.Query(position - half, position + half, [&](const NavPolygonGrid::Entry& e) {
-    if ((e.poly->flags & include) && !(e.poly->flags & exclude)) nearest.Consider(e);
+    if ((e.poly->flags & include) && !(e.poly->flags & exclude)) nearest.Consider(e, d.graph);
   });
   if (small) return nearest;
   Vector3 clippedCenter = position, clippedHalf = half;

@@ -35,18 +35,18 @@ void PolygonBounds(const dtMeshTile& tile, const dtPoly& poly, Vector3& min, Vec
   for (int j = 0; j < detail.vertCount; ++j) grow(&tile.detailVerts[(detail.vertBase + static_cast<unsigned>(j)) * 3]);
 }
 
-void NavPolygonGrid::Build(const dtNavMesh& mesh) {
-  std::vector<Entry> polygons;
+void NavPolygonGrid::Build(const dtNavMesh& mesh, const NavPolygonGraph& graph) {
+  polygons_.clear();
+  filed_.clear();
   Vector3 min(FLT_MAX), max(-FLT_MAX);
   ForEachGroundPolygon(mesh, [&](const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref) {
-    Entry e{&tile, &poly, ref, Vector3(0), Vector3(0)};
+    Entry e{&tile, &poly, ref, graph.IndexOf(ref), Vector3(0), Vector3(0)};
     PolygonBounds(tile, poly, e.min, e.max);
     min = glm::min(min, e.min);
     max = glm::max(max, e.max);
-    polygons.push_back(e);
+    polygons_.push_back(e);
   });
-  entries_.clear();
-  if (polygons.empty()) {
+  if (polygons_.empty()) {
     width_ = depth_ = 0;
     cellStart_.assign(1, 0);
     return;
@@ -55,6 +55,9 @@ void NavPolygonGrid::Build(const dtNavMesh& mesh) {
   originZ_ = min.z;
   width_ = static_cast<int>(std::floor((max.x - min.x) / CELL_SIZE)) + 1;
   depth_ = static_cast<int>(std::floor((max.z - min.z) / CELL_SIZE)) + 1;
+  latticeOrigin_ = min;
+  const float span = std::max({max.x - min.x, max.y - min.y, max.z - min.z});
+  latticeScale_ = span > 0 ? LATTICE_STEPS / span : 1.0f;
 
   // Count each cell's polygons, turn the counts into starts, then file the polygons.
   cellStart_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_) + 1, 0);
@@ -65,11 +68,15 @@ void NavPolygonGrid::Build(const dtNavMesh& mesh) {
       }
     }
   };
-  for (const Entry& e : polygons) forEachCell(e, [&](size_t cell) { ++cellStart_[cell + 1]; });
+  for (const Entry& e : polygons_) forEachCell(e, [&](size_t cell) { ++cellStart_[cell + 1]; });
   for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-  entries_.resize(cellStart_.back());
+  filed_.resize(cellStart_.back());
   std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
-  for (const Entry& e : polygons) forEachCell(e, [&](size_t cell) { entries_[filled[cell]++] = e; });
+  for (uint32_t p = 0; p < polygons_.size(); ++p) {
+    Filed f = Quantized(polygons_[p].min, polygons_[p].max);
+    f.polygon = p;
+    forEachCell(polygons_[p], [&](size_t cell) { filed_[filled[cell]++] = f; });
+  }
 }
 
 }  // namespace engine::nav_detail

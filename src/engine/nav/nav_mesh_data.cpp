@@ -84,7 +84,9 @@ Vector3 ClosestPointOnPolygon(const dtMeshTile& tile, const dtPoly& poly, const 
 // too large for it.
 class NearestPointQuery final : public dtPolyQuery {
  public:
-  explicit NearestPointQuery(const Vector3& center) : center_(center) {}
+  // Only points nearer than the square root of `withinSq` count: the look-ups that want no
+  // farther one say so, and every polygon farther off is dropped at its first edge.
+  NearestPointQuery(const Vector3& center, float withinSq) : bestDistanceSq(withinSq), center_(center) {}
 
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
@@ -102,7 +104,7 @@ class NearestPointQuery final : public dtPolyQuery {
   }
 
   dtPolyRef bestRef = 0;
-  float bestDistanceSq = FLT_MAX;
+  float bestDistanceSq;
   Vector3 bestPoint{0};
 
  private:
@@ -174,10 +176,12 @@ bool ClipToBounds(const NavMeshData::Detour& d, Vector3& center, Vector3& half) 
   return true;
 }
 
-// The nearest polygon point to `position` within the box of `half` around it.
+// The nearest polygon point to `position` within the box of `half` around it; with `radius`,
+// only one within that distance (or none).
 NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter& filter, const Vector3& position,
-                               const Vector3& half) {
-  NearestPointQuery nearest(position);
+                               const Vector3& half, float radius = INF) {
+  // A point at the radius itself still counts.
+  NearestPointQuery nearest(position, std::nextafter(radius * radius, INF));
   const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
   const bool small = d.grid.Query(position - half, position + half, [&](const NavPolygonGrid::Entry& e) {
     if ((e.poly->flags & include) && !(e.poly->flags & exclude)) nearest.Consider(e, d.graph);
@@ -247,8 +251,8 @@ NavPolyRef NavMeshData::FindNearestPolygon(const Vector3& position, const Vector
   const dtQueryFilter& filter = Filter(areaMask);
   // Most positions asked about stand on the mesh: a small box finds them among a polygon or two.
   const float snap = std::min({SNAP_EXTENT, halfExtents.x, halfExtents.y, halfExtents.z});
-  NearestPointQuery nearest = NearestInBox(*detour_, filter, position, Vector3(snap));
-  if (!nearest.bestRef || nearest.bestDistanceSq > snap * snap) nearest = NearestInBox(*detour_, filter, position, halfExtents);
+  NearestPointQuery nearest = NearestInBox(*detour_, filter, position, Vector3(snap), snap);
+  if (!nearest.bestRef) nearest = NearestInBox(*detour_, filter, position, halfExtents);
   if (!nearest.bestRef) return 0;
   // Detour clamps the search box into each tile's bounds, so a polygon far above or below the box
   // can come back; only a point inside the box counts.
@@ -269,9 +273,9 @@ NavPolyRef NavMeshData::SampleNearest(const Vector3& source, float maxDistance, 
   const dtQueryFilter& filter = Filter(areaMask);
   float extent = std::min(maxDistance, FIRST_SAMPLE_EXTENT);
   for (;;) {
-    const NearestPointQuery nearest = NearestInBox(*detour_, filter, source, Vector3(extent));
     // The box holds the whole sphere of radius `extent`: a hit inside that sphere is the nearest.
-    if (nearest.bestRef && nearest.bestDistanceSq <= extent * extent) {
+    const NearestPointQuery nearest = NearestInBox(*detour_, filter, source, Vector3(extent), extent);
+    if (nearest.bestRef) {
       hit.position = nearest.bestPoint;
       hit.normal = PolygonNormal(*detour_->mesh, nearest.bestRef);
       hit.distance = std::sqrt(nearest.bestDistanceSq);

@@ -96,11 +96,13 @@ class NearestPointQuery final : public dtPolyQuery {
       PolygonBounds(*tile, poly, min, max);
       Vector3 outline[DT_VERTS_PER_POLYGON];
       for (int v = 0; v < poly.vertCount; ++v) outline[v] = ToVector(&tile->verts[poly.verts[v] * 3]);
-      Consider(*tile, poly, refs[i], min, max, outline);
+      Consider(*tile, poly, refs[i], min, max, outline, poly.vertCount);
     }
   }
-  void Consider(const NavPolygonGrid::Entry& e, const NavPolygonGraph& graph) {
-    Consider(*e.tile, *e.poly, e.ref, e.min, e.max, graph.Outline(graph.polygon(e.polygon)));
+  // The graph's copy of the polygon is read rather than the tile's, which is only needed when
+  // the nearest point is to be found on its surface.
+  void Consider(const NavPolygonGrid::Entry& e, const NavPolygonGraph::Polygon& p, const NavPolygonGraph& graph) {
+    Consider(*e.tile, *e.poly, e.ref, e.min, e.max, graph.Outline(p), p.vertexCount);
   }
 
   dtPolyRef bestRef = 0;
@@ -109,10 +111,10 @@ class NearestPointQuery final : public dtPolyQuery {
 
  private:
   void Consider(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const Vector3& min, const Vector3& max,
-                const Vector3* outline) {
+                const Vector3* outline, int vertexCount) {
     // Cheap tests first: neither the bounds nor the outline seen from above come near enough.
     if (SqrMagnitude(center_ - glm::clamp(center_, min, max)) >= bestDistanceSq) return;
-    const PlanSide side = SideInPlan(outline, poly.vertCount, bestDistanceSq);
+    const PlanSide side = SideInPlan(outline, vertexCount, bestDistanceSq);
     if (side == PlanSide::Far) return;
     // Over a level polygon (most floors), the nearest point lies straight below or above.
     const bool level = max.y - min.y <= LEVEL_TOLERANCE;
@@ -184,7 +186,8 @@ NearestPointQuery NearestInBox(const NavMeshData::Detour& d, const dtQueryFilter
   NearestPointQuery nearest(position, std::nextafter(radius * radius, INF));
   const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();
   const bool small = d.grid.Query(position - half, position + half, [&](const NavPolygonGrid::Entry& e) {
-    if ((e.poly->flags & include) && !(e.poly->flags & exclude)) nearest.Consider(e, d.graph);
+    const NavPolygonGraph::Polygon& p = d.graph.polygon(e.polygon);
+    if ((p.flags & include) && !(p.flags & exclude)) nearest.Consider(e, p, d.graph);
   });
   if (small) return nearest;
   Vector3 clippedCenter = position, clippedHalf = half;

@@ -30,8 +30,10 @@ class NavPolygonGrid {
     Vector3 min, max;  // bounds of the polygon's surface
   };
 
-  // Side of a cell: about the largest box the look-ups ask for, so a query reads at most 3 x 3.
-  static constexpr float CELL_SIZE = 1.0f;
+  // Side of a cell: the small boxes most look-ups ask for (half a unit or so across) mostly fall
+  // in one cell, whose list the rounded bounds keep quick to read, and boxes up to six across
+  // (an agent's placement box, a sample's second try) still read at most 3 x 3 cells.
+  static constexpr float CELL_SIZE = 3.0f;
   static constexpr int MAX_QUERY_CELLS = 9;
 
   // After the graph of the same tiles, whose polygon indices the entries carry.

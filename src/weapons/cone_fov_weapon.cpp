@@ -5,7 +5,6 @@
 #include "characters/character.h"
 #include "characters/health.h"
 #include "characters/ragdoll_controller.h"
-#include "controls/input_manager.h"
 #include "core/enum_uti.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
@@ -31,16 +30,7 @@ void ConeFOVWeapon::Start() {
   fieldOfView = std::make_unique<FieldOfView>(*holder, eye ? *eye : holder->gameObject());
   CleanUp();
   Renew();
-  if (!holder->isPlayer || !Data || Data->AutoAttack || manualSubscribed_) return;
-  manualSubscribed_ = true;
-  engine::Handle<ConeFOVWeapon> self(this);
-  manualToken_ = InputManager::OnManualAttack.Subscribe([self](int index) {
-    if (ConeFOVWeapon* weapon = self.Get()) weapon->OnManualAttack(index);
-  });
-}
-
-void ConeFOVWeapon::OnDestroy() {
-  if (manualSubscribed_) InputManager::OnManualAttack.Unsubscribe(manualToken_);
+  ListenForManualAttack();
 }
 
 void ConeFOVWeapon::Renew() {

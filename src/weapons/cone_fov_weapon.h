@@ -19,7 +19,6 @@ class ConeFOVWeapon : public Weapon {
   std::unique_ptr<FieldOfView> fieldOfView;
 
   void Start() override;
-  void OnDestroy() override;
   void OnAttackFrame() override;
   void OnUpdate() override;
   bool CanAttack() override;
@@ -32,7 +31,7 @@ class ConeFOVWeapon : public Weapon {
   virtual void Execute(Character& victim);
   virtual void DestroyBreakableObjects();
 
-  void OnManualAttack(int index);
+  void OnManualAttack(int index) override;
 
  protected:
   // The per-frame decision; `allowManualExit` lets a player's hand-fired weapon skip it.
@@ -43,9 +42,6 @@ class ConeFOVWeapon : public Weapon {
  private:
   void KillAllInRange(bool& anyExecuted);
   void PlayKillSound();
-
-  engine::EventToken manualToken_{};
-  bool manualSubscribed_ = false;
 };
 
 class ZombieWeapon : public ConeFOVWeapon {

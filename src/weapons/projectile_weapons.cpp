@@ -3,7 +3,6 @@
 #include <string>
 
 #include "characters/character.h"
-#include "controls/input_manager.h"
 #include "controls/perspective_camera.h"
 #include "core/enum_uti.h"
 #include "engine/animation/animator.h"
@@ -26,17 +25,7 @@ namespace hh {
 
 void ProjectileWeapon::Start() {
   Weapon::Start();
-  Character* holder = character.Get();
-  if (!holder || !holder->isPlayer || !Data || Data->AutoAttack || manualSubscribed_) return;
-  manualSubscribed_ = true;
-  engine::Handle<ProjectileWeapon> self(this);
-  manualToken_ = InputManager::OnManualAttack.Subscribe([self](int index) {
-    if (ProjectileWeapon* weapon = self.Get()) weapon->OnManualAttack(index);
-  });
-}
-
-void ProjectileWeapon::OnDestroy() {
-  if (manualSubscribed_) InputManager::OnManualAttack.Unsubscribe(manualToken_);
+  ListenForManualAttack();
 }
 
 bool ProjectileWeapon::Init() {

@@ -24,7 +24,6 @@ class ProjectileWeapon : public Weapon {
   PassResults results;
 
   void Start() override;
-  void OnDestroy() override;
   bool CanAttack() override;
   bool IsInRange(const engine::Vector3& position, float size) override;
   bool HasTargetInRange() override { return !results.Empty(); }
@@ -34,7 +33,7 @@ class ProjectileWeapon : public Weapon {
 
   // False, with the invalid-data message logged, when Data is not a RangeWeaponData.
   bool Init();
-  virtual void OnManualAttack(int index) = 0;
+  void OnManualAttack(int index) override = 0;
 
  protected:
   // The target layer besides the holder's own one.
@@ -52,9 +51,6 @@ class ProjectileWeapon : public Weapon {
 
  private:
   void Classify(engine::GameObject& object, const engine::Vector3& point);
-
-  engine::EventToken manualToken_{};
-  bool manualSubscribed_ = false;
 };
 
 class ZombieRangeWeapon : public ProjectileWeapon {

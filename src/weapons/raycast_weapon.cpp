@@ -57,17 +57,13 @@ void RaycastWeapon::Start() {
       if (RaycastWeapon* gun = self.Get()) gun->ExtendMagazine();
     });
   }
-  if (Data && !Data->AutoAttack) {
-    manualToken_ = InputManager::OnManualAttack.Subscribe([self](int index) {
-      if (RaycastWeapon* gun = self.Get()) gun->OnManualAttack(index);
-    });
-  }
+  ListenForManualAttack();
 }
 
 void RaycastWeapon::OnDestroy() {
+  Weapon::OnDestroy();
   if (!subscribed_) return;
   if (EventBroker* broker = EventBroker::Instance()) broker->OnUpgradeMagazine.RemoveListener(magazineToken_);
-  InputManager::OnManualAttack.Unsubscribe(manualToken_);
 }
 
 bool RaycastWeapon::Init() {

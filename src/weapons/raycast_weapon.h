@@ -52,7 +52,7 @@ class RaycastWeapon : public Weapon {
   void ExtendMagazine();
   void Fire();
   void Recoil();
-  void OnManualAttack(int index);
+  void OnManualAttack(int index) override;
   void KillAllInRange();
   void Execute(Character& victim);
   float CalculateDamage(const Character& victim);
@@ -82,7 +82,6 @@ class RaycastWeapon : public Weapon {
                        engine::Vector3 point);
 
   engine::EventToken magazineToken_{};
-  engine::EventToken manualToken_{};
   bool subscribed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "characters/character.h"
 #include "core/prefab_storage.h"
+#include "controls/input_manager.h"
 #include "core/simple_pool.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -31,6 +32,20 @@ void Weapon::Start() {
   if (!BindHolder()) return;
   CleanUp();
   Renew();
+}
+
+void Weapon::ListenForManualAttack() {
+  const Character* holder = character.Get();
+  if (!holder || !holder->isPlayer || !Data || Data->AutoAttack || listensForManualAttack_) return;
+  listensForManualAttack_ = true;
+  engine::Handle<Weapon> self(this);
+  manualToken_ = InputManager::OnManualAttack.Subscribe([self](int index) {
+    if (Weapon* weapon = self.Get()) weapon->OnManualAttack(index);
+  });
+}
+
+void Weapon::OnDestroy() {
+  if (listensForManualAttack_) InputManager::OnManualAttack.Unsubscribe(manualToken_);
 }
 
 bool Weapon::BindHolder() {

@@ -6,6 +6,7 @@
 // kind overrides; kinds add their own after them.
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "weapons/weapon_data.h"
@@ -58,7 +59,15 @@ class Weapon : public engine::Component {
   int IndexInHolder() const;
   WeaponUser* User() const;
 
+  // A press of the attack button, heard by the player's weapon that does not attack by itself
+  // once ListenForManualAttack has run.
+  virtual void OnManualAttack(int /*index*/) {}
+  void OnDestroy() override;
+
  protected:
+  // From now on, while this is the player's weapon and it does not attack by itself, every press
+  // of the attack button reaches OnManualAttack; later calls change nothing.
+  void ListenForManualAttack();
   // Binds `character` from the parents; false when there is none.
   bool BindHolder();
   // The attack every kind starts the same way: attack sound, the holder's attack, the weapon
@@ -70,6 +79,10 @@ class Weapon : public engine::Component {
   // The strip of reach shared by guns and projectile weapons: within half the holder's
   // ScaleRatio of the view origin, or a circle of `size` crossing the strip `Range` long.
   bool IsInStrip(const engine::Vector3& position, float size, float range) const;
+
+ private:
+  engine::EventToken manualToken_{};
+  bool listensForManualAttack_ = false;
 };
 
 }  // namespace hh

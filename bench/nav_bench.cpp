@@ -460,8 +460,10 @@ void Bake(benchmark::State& state, const std::string& key) {
 void Carve(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
   if (!b) return;
-  double micros = 0, carves = 0;
+  double micros = 0, firstPaths = 0, carves = 0;
   size_t next = 0;
+  NavMeshPath path;
+  path.corners.reserve(256);
   for (auto _ : state) {
     const Vector3 at = b->samples[next++ % b->samples.size()];
     micros += Micros([&] {
@@ -470,9 +472,14 @@ void Carve(benchmark::State& state, const std::string& key) {
       b->mesh().RemoveObstacle(obstacle);
       b->mesh().UpdateCarving();
     });
+    // The first search towards a polygon after the mesh changed also fills the polygon's row of
+    // the portal graph's table.
+    const Segment& crossing = b->crossings[next % b->crossings.size()];
+    firstPaths += Micros([&] { NavMesh::CalculatePath(crossing.from, crossing.to, NavMesh::AllAreas, path); });
     carves += 1;
   }
   state.counters["us_carve_and_uncarve"] = micros / carves;
+  state.counters["us_first_path_after"] = firstPaths / carves;
 }
 
 // LevelN.json files of the shipped content, in level order.

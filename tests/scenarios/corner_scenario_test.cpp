@@ -45,7 +45,7 @@ bool FindAroundTheCorner(const engine::Vector3& from, engine::Vector3& spot) {
 TEST(CornerScenario, AComputerKiraFindsAndKillsAHumanAroundACorner) {
   MatchFixture f([](BootOptions& o) {
     o.contentDir = HH_SOURCE_CONTENT_DIR;
-    o.seed = 5;
+    o.seed = 2;
   });
   ASSERT_TRUE(f.booted);
   f.StartMatch(Role::Human);

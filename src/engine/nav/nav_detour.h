@@ -15,6 +15,7 @@
 #include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/nav_path_search.h"
 #include "engine/nav/nav_polygon_graph.h"
+#include "engine/nav/nav_portal_graph.h"
 #include "engine/nav/nav_polygon_grid.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(engine::NavPolyRef), "polygon references are 32-bit");
@@ -87,6 +88,7 @@ struct NavMeshData::Detour {
   // Rebuilt whenever tiles change, by Reindex.
   nav_detail::NavPolygonGrid grid;
   nav_detail::NavPolygonGraph graph;
+  nav_detail::NavPortalGraph portals;
   nav_detail::NavPathSearch search;
   bool carvingPending = false;
   // Scratch space of the path queries, sized once.
@@ -97,7 +99,8 @@ struct NavMeshData::Detour {
   void Reindex() {
     graph.Build(*mesh);
     grid.Build(*mesh, graph);
-    search.Reset(graph.Size());
+    portals.Build(graph);
+    search.Reset(portals);
   }
 };
 

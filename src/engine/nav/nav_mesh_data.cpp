@@ -342,7 +342,8 @@ bool NavMeshData::FindCorridor(NavPolyRef startRef, const Vector3& start, NavPol
   if (from == NavPolygonGraph::NONE || goal == NavPolygonGraph::NONE) return false;
   dtPolyRef* polys = detour_->pathPolys.data();
   const CorridorResult found =
-      detour_->search.Find(graph, from, start, goal, end, GraphFilter(Filter(areaMask)), polys, MAX_PATH_POLYS);
+      detour_->search.Find(graph, detour_->portals, from, start, goal, end, GraphFilter(Filter(areaMask)), polys,
+                           MAX_PATH_POLYS);
   if (found.count == 0) return false;
   corridor.polygons = polys;
   corridor.count = found.count;

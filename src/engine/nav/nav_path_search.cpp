@@ -1,23 +1,14 @@
 #include "engine/nav/nav_path_search.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::nav_detail {
 
-namespace {
-
-constexpr float ESTIMATE_SHADE = 0.999f;
-
-float Between(const Vector3& a, const Vector3& b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-}  // namespace
-
-void NavPathSearch::Reset(int polygonCount) {
-  nodes_.assign(static_cast<size_t>(polygonCount) * WAYS_IN, Node{});
-  heap_.assign(nodes_.size() + 1, Open{0, NONE});  // one past the last: a sift may read it
+void NavPathSearch::Reset(const NavPortalGraph& portals) {
+  nodes_.assign(static_cast<size_t>(portals.NodeCount()), Node{});
+  // A portal is open at most once at a time; one past the last: a sift may read it.
+  heap_.assign(nodes_.size() + 1, Open{0, NONE});
   heapSize_ = 0;
   search_ = 0;
 }
@@ -30,81 +21,93 @@ void NavPathSearch::NextSearch() {
   search_ = 1;
 }
 
-NavPathSearch::Node& NavPathSearch::Touch(uint32_t node, const Vector3& position, bool isGoal,
-                                          const Vector3& goalPos) {
-  Node& n = nodes_[node];
-  if (n.search == search_) return n;
-  n.search = search_;
-  n.position = position;
-  n.parent = NONE;
-  n.heapSlot = NOT_OPEN;
-  n.toGoal = Between(position, goalPos) * (isGoal ? 1.0f : ESTIMATE_SHADE);
-  return n;
-}
-
-CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, uint32_t start, const Vector3& startPos,
-                                   uint32_t goal, const Vector3& goalPos, PolygonFilter filter, dtPolyRef* out,
-                                   int capacity) {
+CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, NavPortalGraph& portals, uint32_t start,
+                                   const Vector3& startPos, uint32_t goal, const Vector3& goalPos, PolygonFilter filter,
+                                   dtPolyRef* out, int capacity) {
+  if (start == goal) return WriteCorridor(graph, start, NONE, goal, out, capacity);
   NextSearch();
-  const uint32_t startNode = start * WAYS_IN;
-  Node& first = Touch(startNode, startPos, false, goalPos);
-  first.cost = 0;
-  Push(startNode, first.toGoal);
-  uint32_t nearest = startNode;  // the visited node with the least estimate to the goal
-  float nearestEstimate = first.toGoal;
+  const Goal target = MakeGoal(graph, portals, goal, goalPos);
+  uint32_t nearest = NONE;  // the reached portal nearest the goal point; none: the start is
+  float nearestDistance = Distance(startPos, goalPos);
+  auto reached = [&](const Node& n, uint32_t index) {
+    if (n.toGoal >= nearestDistance) return;
+    nearestDistance = n.toGoal;
+    nearest = index;
+  };
 
+  const NavPolygonGraph::Polygon& first = graph.polygon(start);
+  for (uint32_t i = 0; i < first.linkCount; ++i) {
+    const uint32_t index = first.firstLink + i;
+    const NavPolygonGraph::Link& link = graph.link(index);
+    if (!filter.Passes(graph.polygon(link.neighbour).flags)) continue;
+    Node& n = Touch(graph, index, target);
+    Reach(n, index, NONE, Distance(startPos, link.middle));
+    reached(n, index);
+  }
   while (heapSize_ > 0) {
     const uint32_t best = Pop();
-    const uint32_t polygonIndex = best / WAYS_IN;
-    if (polygonIndex == goal) {
+    if (graph.link(best).neighbour == goal) {
       nearest = best;
       break;
     }
-    const Node& node = nodes_[best];
-    const uint32_t cameFrom = node.parent == NONE ? NONE : node.parent / WAYS_IN;
-    const NavPolygonGraph::Polygon& polygon = graph.polygon(polygonIndex);
-    const NavPolygonGraph::Link* links = graph.Links(polygon);
-    for (int i = 0; i < polygon.linkCount; ++i) {
-      const uint32_t next = links[i].neighbour;
-      if (next == cameFrom || !filter.Passes(graph.polygon(next).flags)) continue;
-      // Into the goal, the step on to the goal point is part of the cost and nothing is left to go.
-      const bool isGoal = next == goal;
-      const uint32_t nextNode = next * WAYS_IN + links[i].border;
-      Node& neighbour = Touch(nextNode, links[i].middle, isGoal, goalPos);
-      const float cost = node.cost + Between(node.position, neighbour.position) + (isGoal ? neighbour.toGoal : 0.0f);
-      const float estimate = isGoal ? 0.0f : neighbour.toGoal;
-      const float total = cost + estimate;
-      // A node's total is its cost and its estimate, summed the same way each time.
-      if (neighbour.heapSlot != NOT_OPEN && total >= neighbour.cost + estimate) continue;
-      neighbour.parent = best;
-      neighbour.cost = cost;
-      // Open already: it rises from where it is; else it joins at the bottom.
-      const bool open = neighbour.heapSlot >= 0;
-      const int slot = open ? neighbour.heapSlot : heapSize_;
-      heapSize_ += open ? 0 : 1;
-      SiftUp(slot, {total, nextNode});
-      if (estimate < nearestEstimate) {
-        nearestEstimate = estimate;
-        nearest = nextNode;
-      }
+    const float cost = nodes_[best].cost;
+    for (const NavPortalGraph::Step& step : portals.StepsFrom(best)) {
+      if (!filter.Passes(step.intoFlags)) continue;
+      Node& n = Touch(graph, step.node, target);
+      const float through = cost + step.cost;
+      if (through >= n.cost) continue;
+      Reach(n, step.node, best, through);
+      reached(n, step.node);
     }
   }
-  return WriteCorridor(graph, nearest, goal, out, capacity);
+  return WriteCorridor(graph, start, nearest, goal, out, capacity);
 }
 
-// The polygons from the start to node `last`; only the first `capacity` of a longer one.
-CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal,
+NavPathSearch::Goal NavPathSearch::MakeGoal(const NavPolygonGraph& graph, NavPortalGraph& portals, uint32_t polygon,
+                                            const Vector3& position) {
+  float leastStepOut = INFINITY;
+  for (uint32_t node : portals.Into(polygon)) {
+    leastStepOut = std::min(leastStepOut, Distance(graph.link(node).middle, position));
+  }
+  return {position, portals.WaysInto(polygon), std::isinf(leastStepOut) ? 0.0f : leastStepOut};
+}
+
+// A portal met for the first time in this search gets its estimate; it is not reached yet.
+NavPathSearch::Node& NavPathSearch::Touch(const NavPolygonGraph& graph, uint32_t node, const Goal& goal) {
+  Node& n = nodes_[node];
+  if (n.search == search_) return n;
+  n.search = search_;
+  n.cost = INFINITY;
+  n.parent = NONE;
+  n.heapSlot = NOT_OPEN;
+  n.toGoal = Distance(graph.link(node).middle, goal.position);
+  const float wayIn = goal.waysIn[node];
+  n.estimate = wayIn == NavPortalGraph::UNREACHABLE ? n.toGoal : std::max(n.toGoal, wayIn + goal.leastStepOut);
+  return n;
+}
+
+// A cheaper way to `node`: it opens, or rises in the open list where it already is.
+void NavPathSearch::Reach(Node& node, uint32_t index, uint32_t parent, float cost) {
+  node.cost = cost;
+  node.parent = parent;
+  const int slot = node.heapSlot >= 0 ? node.heapSlot : heapSize_++;
+  SiftUp(slot, {cost + node.estimate, index});
+}
+
+// The start polygon, then the polygon beyond each portal up to node `last` (none: the start
+// alone); only the first `capacity` of a longer one.
+CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32_t start, uint32_t last, uint32_t goal,
                                             dtPolyRef* out, int capacity) const {
-  int length = 0;
+  int length = 1;
   for (uint32_t n = last; n != NONE; n = nodes_[n].parent) ++length;
+  const int kept = std::min(length, capacity);
   uint32_t n = last;
-  int kept = length;
-  for (; kept > capacity; --kept) n = nodes_[n].parent;
-  for (int i = kept - 1; i >= 0; --i, n = nodes_[n].parent) out[i] = graph.RefOf(n / WAYS_IN);
-  return {kept, last / WAYS_IN == goal && kept == length};
+  for (int skipped = length - kept; skipped > 0; --skipped) n = nodes_[n].parent;
+  for (int i = kept - 1; i >= 1; --i, n = nodes_[n].parent) out[i] = graph.RefOf(graph.link(n).neighbour);
+  out[0] = graph.RefOf(start);
+  const uint32_t reached = last == NONE ? start : graph.link(last).neighbour;
+  return {kept, reached == goal && kept == length};
 }
-
-void NavPathSearch::Push(uint32_t node, float total) { SiftUp(heapSize_++, {total, node}); }
 
 // Takes the least total off the top: the hole left there sinks to a leaf along the lesser
 // children and the last entry rises into it from there.

@@ -1,17 +1,18 @@
 #pragma once
 // Inside the navigation layer only: the shortest corridor of polygons between two points, by A*
-// over the polygon graph. A path is priced by the distance between the portal midpoints it passes
-// through (from the start point, to the goal point); the estimate still to go is the distance to
-// the goal, shaded by 0.999 so that ties favour the nodes nearer the goal. A node is a polygon as
-// entered across one pair of tile sides (or from inside its tile), so a polygon on a tile border
-// is searched once per way in; its position is the midpoint of the portal it was first reached
-// by. Node state lives in tables sized with the graph and stamped with the search that last
-// touched them, so a search clears nothing and allocates nothing.
+// over the portal graph. A path is priced by the distance from the start point through the
+// middles of the portals it crosses to the goal point. The estimate still to go from a portal is
+// the larger of its straight distance to the goal and the portal graph's shortest way into the
+// goal polygon plus the least step from a portal of it to the goal point; neither overestimates,
+// so the first time the goal polygon is taken from the open list its path is the shortest. Node
+// state lives in tables sized with the graph and stamped with the search that last touched
+// them, so a search clears nothing and allocates nothing.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/nav/nav_polygon_graph.h"
+#include "engine/nav/nav_portal_graph.h"
 
 namespace engine::nav_detail {
 
@@ -22,24 +23,24 @@ struct CorridorResult {
 
 class NavPathSearch {
  public:
-  // Sizes the tables for a graph of `polygonCount` polygons; after every rebuild of the graph.
-  void Reset(int polygonCount);
+  // Sizes the tables for `portals`; after every rebuild of the graph.
+  void Reset(const NavPortalGraph& portals);
 
   // The corridor from `start` (at `startPos`) to `goal` (at `goalPos`) into `out`, at most
   // `capacity` polygons from the start on. When the goal cannot be reached, the corridor to the
-  // visited polygon nearest it. Both polygons must be of the graph.
-  CorridorResult Find(const NavPolygonGraph& graph, uint32_t start, const Vector3& startPos, uint32_t goal,
-                      const Vector3& goalPos, PolygonFilter filter, dtPolyRef* out, int capacity);
+  // reached portal nearest it. Both polygons must be of the graph.
+  CorridorResult Find(const NavPolygonGraph& graph, NavPortalGraph& portals, uint32_t start,
+                      const Vector3& startPos, uint32_t goal, const Vector3& goalPos, PolygonFilter filter,
+                      dtPolyRef* out, int capacity);
 
  private:
   static constexpr uint32_t NONE = NavPolygonGraph::NONE;
-  static constexpr uint32_t WAYS_IN = 4;  // node = polygon * WAYS_IN + the border it was entered across
-  // A polygon's search state; `search` tells which search last touched it, older state counts
+  // A portal's search state; `search` tells which search last touched it, older state counts
   // as untouched.
   struct Node {
-    Vector3 position{0};
     float cost = 0;
-    float toGoal = 0;  // the estimate still to go; for the goal itself, the step to the goal point
+    float estimate = 0;   // still to go, never more than the true rest
+    float toGoal = 0;     // the straight distance to the goal point
     uint32_t parent = NONE;
     uint32_t search = 0;
     int32_t heapSlot = NOT_OPEN;
@@ -50,20 +51,28 @@ class NavPathSearch {
     float total;
     uint32_t node;
   };
+  // What a search keeps of its goal.
+  struct Goal {
+    Vector3 position;
+    const float* waysIn;  // from each portal into the goal polygon
+    float leastStepOut;   // from the nearest of the polygon's portals to the goal point
+  };
 
   void NextSearch();
-  Node& Touch(uint32_t node, const Vector3& position, bool isGoal, const Vector3& goalPos);
-  CorridorResult WriteCorridor(const NavPolygonGraph& graph, uint32_t last, uint32_t goal, dtPolyRef* out,
-                               int capacity) const;
+  static Goal MakeGoal(const NavPolygonGraph& graph, NavPortalGraph& portals, uint32_t polygon,
+                       const Vector3& position);
+  Node& Touch(const NavPolygonGraph& graph, uint32_t node, const Goal& goal);
+  void Reach(Node& node, uint32_t index, uint32_t parent, float cost);
+  CorridorResult WriteCorridor(const NavPolygonGraph& graph, uint32_t start, uint32_t last, uint32_t goal,
+                               dtPolyRef* out, int capacity) const;
 
-  void Push(uint32_t node, float total);
   uint32_t Pop();
   void SiftUp(int slot, Open open);
   void SiftDownAndUp(int slot, Open open);
   void Place(int slot, Open open);
 
   std::vector<Node> nodes_;
-  std::vector<Open> heap_;  // open polygons, least total first
+  std::vector<Open> heap_;  // open portals, least total first
   int heapSize_ = 0;
   uint32_t search_ = 0;
 };

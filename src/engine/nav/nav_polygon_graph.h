@@ -67,6 +67,9 @@ class NavPolygonGraph {
   const Polygon& polygon(uint32_t index) const { return polygons_[index]; }
   const Vector3* Outline(const Polygon& p) const { return vertices_.data() + p.firstVertex; }
   const Link* Links(const Polygon& p) const { return links_.data() + p.firstLink; }
+  // Links have dense indices too, those of a polygon in one run from its `firstLink`.
+  const Link& link(uint32_t index) const { return links_[index]; }
+  int LinkCount() const { return static_cast<int>(links_.size()); }
   // The link from `from` to `to`; null when they do not share an edge.
   const Link* LinkBetween(uint32_t from, uint32_t to) const;
 

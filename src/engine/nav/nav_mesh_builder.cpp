@@ -259,6 +259,8 @@ std::unique_ptr<NavMeshData::Detour> Bake::Assemble(std::vector<TileLayer>& laye
     for (int tx = 0; tx < tilesX_; ++tx) detour->tileCache->buildNavMeshTilesAt(tx, tz, detour->mesh.get());
   }
   detour->Reindex();
+  // Loading can afford the whole table; after a carve, rows are filled as searches need them.
+  detour->portals.FillAllRows();
   detour->query.reset(dtAllocNavMeshQuery());
   if (!detour->query || dtStatusFailed(detour->query->init(detour->mesh.get(), MAX_QUERY_NODES))) {
     error = "the navigation query could not be set up";

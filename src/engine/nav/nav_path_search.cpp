@@ -7,14 +7,12 @@ namespace engine::nav_detail {
 
 void NavPathSearch::Reset(const NavPortalGraph& portals) {
   nodes_.assign(static_cast<size_t>(portals.NodeCount()), Node{});
-  // A portal is open at most once at a time; one past the last: a sift may read it.
-  heap_.assign(nodes_.size() + 1, Open{0, NONE});
-  heapSize_ = 0;
+  open_.Reset(portals.NodeCount());
   search_ = 0;
 }
 
 void NavPathSearch::NextSearch() {
-  heapSize_ = 0;
+  open_.Clear();
   if (++search_ != 0) return;
   // The stamp wrapped around: forget every node once, then stamps are fresh again.
   for (Node& n : nodes_) n.search = 0;
@@ -44,8 +42,8 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, NavPortalGraph&
     Reach(n, index, NONE, Distance(startPos, link.middle));
     reached(n, index);
   }
-  while (heapSize_ > 0) {
-    const uint32_t best = Pop();
+  while (!open_.Empty()) {
+    const uint32_t best = open_.TakeLeast();
     if (graph.link(best).neighbour == goal) {
       nearest = best;
       break;
@@ -79,7 +77,7 @@ NavPathSearch::Node& NavPathSearch::Touch(const NavPolygonGraph& graph, uint32_t
   n.search = search_;
   n.cost = INFINITY;
   n.parent = NONE;
-  n.heapSlot = NOT_OPEN;
+  open_.Forget(node);
   n.toGoal = Distance(graph.link(node).middle, goal.position);
   const float wayIn = goal.waysIn[node];
   n.estimate = wayIn == NavPortalGraph::UNREACHABLE ? n.toGoal : std::max(n.toGoal, wayIn + goal.leastStepOut);
@@ -90,8 +88,7 @@ NavPathSearch::Node& NavPathSearch::Touch(const NavPolygonGraph& graph, uint32_t
 void NavPathSearch::Reach(Node& node, uint32_t index, uint32_t parent, float cost) {
   node.cost = cost;
   node.parent = parent;
-  const int slot = node.heapSlot >= 0 ? node.heapSlot : heapSize_++;
-  SiftUp(slot, {cost + node.estimate, index});
+  open_.Offer(index, cost + node.estimate);
 }
 
 // The start polygon, then the polygon beyond each portal up to node `last` (none: the start
@@ -107,41 +104,6 @@ CorridorResult NavPathSearch::WriteCorridor(const NavPolygonGraph& graph, uint32
   out[0] = graph.RefOf(start);
   const uint32_t reached = last == NONE ? start : graph.link(last).neighbour;
   return {kept, reached == goal && kept == length};
-}
-
-// Takes the least total off the top: the hole left there sinks to a leaf along the lesser
-// children and the last entry rises into it from there.
-uint32_t NavPathSearch::Pop() {
-  const uint32_t top = heap_[0].node;
-  nodes_[top].heapSlot = CLOSED;
-  if (--heapSize_ > 0) SiftDownAndUp(0, heap_[static_cast<size_t>(heapSize_)]);
-  return top;
-}
-
-// Moves `open` from `slot` towards the top past every entry with a larger total.
-void NavPathSearch::SiftUp(int slot, Open open) {
-  while (slot > 0) {
-    const int parent = (slot - 1) / 2;
-    if (heap_[static_cast<size_t>(parent)].total <= open.total) break;
-    Place(slot, heap_[static_cast<size_t>(parent)]);
-    slot = parent;
-  }
-  Place(slot, open);
-}
-
-void NavPathSearch::SiftDownAndUp(int slot, Open open) {
-  for (int child = slot * 2 + 1; child < heapSize_; child = slot * 2 + 1) {
-    const bool right = child + 1 < heapSize_;
-    child += right & (heap_[static_cast<size_t>(child)].total > heap_[static_cast<size_t>(child + 1)].total);
-    Place(slot, heap_[static_cast<size_t>(child)]);
-    slot = child;
-  }
-  SiftUp(slot, open);
-}
-
-void NavPathSearch::Place(int slot, Open open) {
-  heap_[static_cast<size_t>(slot)] = open;
-  nodes_[open.node].heapSlot = slot;
 }
 
 }  // namespace engine::nav_detail

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/nav/nav_open_list.h"
 #include "engine/nav/nav_polygon_graph.h"
 #include "engine/nav/nav_portal_graph.h"
 
@@ -43,13 +44,6 @@ class NavPathSearch {
     float toGoal = 0;     // the straight distance to the goal point
     uint32_t parent = NONE;
     uint32_t search = 0;
-    int32_t heapSlot = NOT_OPEN;
-  };
-  static constexpr int32_t NOT_OPEN = -1;  // untouched, or reached but never opened
-  static constexpr int32_t CLOSED = -2;
-  struct Open {
-    float total;
-    uint32_t node;
   };
   // What a search keeps of its goal.
   struct Goal {
@@ -66,14 +60,8 @@ class NavPathSearch {
   CorridorResult WriteCorridor(const NavPolygonGraph& graph, uint32_t start, uint32_t last, uint32_t goal,
                                dtPolyRef* out, int capacity) const;
 
-  uint32_t Pop();
-  void SiftUp(int slot, Open open);
-  void SiftDownAndUp(int slot, Open open);
-  void Place(int slot, Open open);
-
   std::vector<Node> nodes_;
-  std::vector<Open> heap_;  // open portals, least total first
-  int heapSize_ = 0;
+  NavOpenList open_;  // by least total: cost so far and estimate
   uint32_t search_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/nav/nav_portal_graph.h"
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 
 namespace engine::nav_detail {
@@ -12,7 +11,11 @@ void NavPortalGraph::Build(const NavPolygonGraph& graph) {
   BuildStepsBack();
   wayInto_.resize(static_cast<size_t>(graph.Size()) * static_cast<size_t>(nodeCount_));
   rowFilled_.assign(static_cast<size_t>(graph.Size()), 0);
-  open_.reserve(steps_.size() + static_cast<size_t>(nodeCount_));
+  open_.Reset(nodeCount_);
+}
+
+void NavPortalGraph::FillAllRows() {
+  for (uint32_t polygon = 0; polygon < rowFilled_.size(); ++polygon) WaysInto(polygon);
 }
 
 const float* NavPortalGraph::WaysInto(uint32_t polygon) {
@@ -71,22 +74,19 @@ void NavPortalGraph::BuildStepsBack() {
 // One row of the table: the ways back from every portal into `polygon`, shortest first.
 void NavPortalGraph::FillWaysInto(uint32_t polygon, float* way) {
   std::fill(way, way + nodeCount_, UNREACHABLE);
-  open_.clear();
+  open_.Clear();
+  open_.ForgetAll();
   for (uint32_t node : Into(polygon)) {
     way[node] = 0;
-    open_.push_back({0, node});
+    open_.Offer(node, 0);
   }
-  while (!open_.empty()) {
-    std::pop_heap(open_.begin(), open_.end(), std::greater<>());
-    const Open reached = open_.back();
-    open_.pop_back();
-    if (reached.way > way[reached.node]) continue;  // a shorter way was found after this one was filed
-    for (const Step& back : Run(firstStepBack_, stepsBack_, reached.node)) {
-      const float through = reached.way + back.cost;
+  while (!open_.Empty()) {
+    const uint32_t reached = open_.TakeLeast();
+    for (const Step& back : Run(firstStepBack_, stepsBack_, reached)) {
+      const float through = way[reached] + back.cost;
       if (through >= way[back.node]) continue;
       way[back.node] = through;
-      open_.push_back({through, back.node});
-      std::push_heap(open_.begin(), open_.end(), std::greater<>());
+      open_.Offer(back.node, through);
     }
   }
 }

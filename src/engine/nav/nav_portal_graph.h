@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/nav/nav_open_list.h"
 #include "engine/nav/nav_polygon_graph.h"
 
 namespace engine::nav_detail {
@@ -37,6 +38,7 @@ class NavPortalGraph {
   // For every node, the shortest way from it to any portal into `polygon` (UNREACHABLE when there
   // is none), indexed by node.
   const float* WaysInto(uint32_t polygon);
+  void FillAllRows();
 
  private:
   template <class T>
@@ -57,13 +59,7 @@ class NavPortalGraph {
   std::vector<float> wayInto_;  // polygon-major: one row of nodes per polygon
   std::vector<uint8_t> rowFilled_;
 
-  // The table's own search, kept between rows.
-  struct Open {
-    float way;
-    uint32_t node;
-    bool operator>(const Open& other) const { return way > other.way; }
-  };
-  std::vector<Open> open_;
+  NavOpenList open_;  // the table's own search, by least way so far
 };
 
 }  // namespace engine::nav_detail

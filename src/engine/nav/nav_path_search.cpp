@@ -25,7 +25,7 @@ CorridorResult NavPathSearch::Find(const NavPolygonGraph& graph, NavPortalGraph&
   if (start == goal) return WriteCorridor(graph, start, NONE, goal, out, capacity);
   NextSearch();
   const Goal target = MakeGoal(graph, portals, goal, goalPos);
-  uint32_t nearest = NONE;  // the reached portal nearest the goal point; none: the start is
+  uint32_t nearest = NONE;  // the reached portal nearest the goal point; NONE while the start is nearer
   float nearestDistance = Distance(startPos, goalPos);
   auto reached = [&](const Node& n, uint32_t index) {
     if (n.toGoal >= nearestDistance) return;

@@ -1,8 +1,20 @@
 #include "engine/physics/primitive_tree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+PrimitiveTree::Ray::Ray(const Vector3& origin, const Vector3& direction) {
+  // A zero component would make 0 · infinity where the ray lies in a face's plane; a tiny one
+  // keeps every product finite or infinite, never NaN (and the boxes are padded, see Add).
+  for (int axis = 0; axis < 3; ++axis) {
+    const float d = direction[axis];
+    const float safe = std::abs(d) < 1e-20f ? (d < 0 ? -1e-20f : 1e-20f) : d;
+    inverse_[axis] = Splat(1.0f / safe);
+    start_[axis] = Splat(origin[axis]);
+  }
+}
 
 void PrimitiveTree::Clear() {
   items_.clear();
@@ -49,8 +61,10 @@ int PrimitiveTree::BuildNode(int first, int last) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   Node& node = nodes_.back();
-  for (Lanes& side : node.bounds) side = Splat(0.0f);
-  node.layers = LaneMask{};
+  for (LaneGroup& group : node.groups) {
+    for (Lanes& side : group.bounds) side = Splat(0.0f);
+    group.layers = LaneMask{};
+  }
   int bounds[kWidth + 1];
   const int parts = SplitIntoChildren(first, last, bounds);
   for (int lane = 0; lane < parts; ++lane) {
@@ -62,7 +76,7 @@ int PrimitiveTree::BuildNode(int first, int last) {
 }
 
 // Splits items [first, last) into the ranges of up to kWidth children: halves, then their
-// halves, and so on. Child i takes items [bounds[i], bounds[i + 1]); returns the count.
+// halves, and theirs. Child i takes items [bounds[i], bounds[i + 1]); returns the count.
 int PrimitiveTree::SplitIntoChildren(int first, int last, int (&bounds)[kWidth + 1]) {
   int parts = 1;
   bounds[0] = first;
@@ -90,11 +104,12 @@ void PrimitiveTree::SetChild(Node& node, int lane, int child, int first, int las
     hi = glm::max(hi, item.hi);
     layers |= item.layerBit;
   }
+  LaneGroup& group = node.groups[lane / kLanes];
   for (int axis = 0; axis < 3; ++axis) {
-    node.bounds[axis][lane] = lo[axis];
-    node.bounds[axis + 3][lane] = hi[axis];
+    group.bounds[axis][lane % kLanes] = lo[axis];
+    group.bounds[axis + 3][lane % kLanes] = hi[axis];
   }
-  node.layers[lane] = static_cast<int32_t>(layers);
+  group.layers[lane % kLanes] = static_cast<int32_t>(layers);
   node.child[lane] = child;
 }
 

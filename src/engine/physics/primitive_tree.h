@@ -4,9 +4,10 @@
 // allocates on every rebuild; this tree is built into buffers it keeps, so once they have grown
 // to the scene a rebuild, a ray or an overlap allocates nothing.
 //
-// Each node has four children whose boxes are kept axis by axis in four-float lanes, so one
-// visit tests all four at once. Building splits a range at the median of the centres along
-// their longest axis, and each half again, giving up to four children; a child is a node or one
+// Each node has eight children whose boxes are kept axis by axis in two groups of four-float
+// lanes, so one visit tests all eight at once, and a few dozen primitives make a tree only two
+// levels deep. Building splits a range at the median of the centres along their longest axis,
+// and each half again, twice more, giving up to eight children; a child is a node or one
 // primitive. The same items in the same order give the same tree, so answers come out the same
 // run after run.
 //
@@ -22,7 +23,20 @@
 namespace engine {
 
 class PrimitiveTree {
+  using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = int32_t __attribute__((vector_size(16)));
+
  public:
+  // A ray made ready for the box tests, once for every tree it asks. `direction` is unit length.
+  class Ray {
+   public:
+    Ray(const Vector3& origin, const Vector3& direction);
+
+   private:
+    friend class PrimitiveTree;
+    Lanes start_[3], inverse_[3];
+  };
+
   // One primitive as filed: its box in the tree, its layer's bit, and where the owner keeps it.
   struct Item {
     Vector3 lo{0}, hi{0};
@@ -41,22 +55,26 @@ class PrimitiveTree {
 
   // Calls `visit(item, maxDistance)` for every item on `mask` whose box the ray meets within
   // `maxDistance`; `visit` lowers `maxDistance` when it finds a hit, and the tree then skips what
-  // lies beyond. `direction` is unit length.
+  // lies beyond.
   template <class Visit>
-  void Raycast(const Vector3& origin, const Vector3& direction, uint32_t mask, float& maxDistance, Visit visit) const;
+  void Raycast(const Ray& ray, uint32_t mask, float& maxDistance, Visit&& visit) const;
   // Calls `visit(item)` for every item on `mask` whose box lies within `radius` of `center`.
   template <class Visit>
   void Overlap(const Vector3& center, float radius, uint32_t mask, Visit visit) const;
 
  private:
-  using Lanes = float __attribute__((vector_size(16)));
-  using LaneMask = int32_t __attribute__((vector_size(16)));
-  static constexpr int kWidth = 4;
-  // A child is node `child` when child >= 0, item -1 - child otherwise; an unused slot has no
-  // layers and an empty box.
-  struct Node {
-    Lanes bounds[6];  // low x, y, z then high x, y, z; one lane per child
+  static constexpr int kLanes = 4;
+  static constexpr int kGroups = 2;
+  static constexpr int kWidth = kLanes * kGroups;
+  // Four children's boxes, one lane each.
+  struct LaneGroup {
+    Lanes bounds[6];  // low x, y, z then high x, y, z
     LaneMask layers;  // as int32_t lanes holding uint32_t layer masks
+  };
+  // A child is node `child` when child >= 0, item -1 - child otherwise; an unused slot has no
+  // layers and an empty box. Child k sits in lane k % kLanes of group k / kLanes.
+  struct Node {
+    LaneGroup groups[kGroups];
     int child[kWidth] = {};
   };
   // A node waiting to be visited, with the distance at which the ray enters its box.
@@ -64,7 +82,7 @@ class PrimitiveTree {
     int node;
     float enter;
   };
-  static constexpr int kStackSize = 64;  // three a level, and a level per factor of four items
+  static constexpr int kStackSize = 64;  // seven a level, and a level per factor of eight items
 
   int Split(int first, int last);
   int BuildNode(int first, int last);
@@ -81,29 +99,57 @@ class PrimitiveTree {
     return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
 #endif
   }
-  static LaneMask OnMask(const Node& node, uint32_t mask) {
+  static LaneMask OnMask(const LaneGroup& group, uint32_t mask) {
     const auto m = static_cast<int32_t>(mask);
-    return (node.layers & LaneMask{m, m, m, m}) != 0;
+    return (group.layers & LaneMask{m, m, m, m}) != 0;
   }
+  // Bit k set for each child k on `mask` whose box the ray meets within `maxDistance`; `near`
+  // gets where it enters each.
+  static unsigned RayMeets(const Node& node, const Ray& ray, float maxDistance, uint32_t mask, float (&near)[kWidth]);
+  // Bit k set for each child k on `mask` whose box lies within `radius` of `center`.
+  static unsigned SphereMeets(const Node& node, const Lanes (&center)[3], float radius, uint32_t mask);
 
   std::vector<Item> items_;  // reordered by Build so that each subtree's items are contiguous
   std::vector<Node> nodes_;  // the root first
   uint32_t layers_ = 0;
 };
 
-template <class Visit>
-void PrimitiveTree::Raycast(const Vector3& origin, const Vector3& direction, uint32_t mask, float& maxDistance,
-                            Visit visit) const {
-  if ((layers_ & mask) == 0) return;
-  // A zero component would make 0 · infinity where the ray lies in a face's plane; a tiny one
-  // keeps every product finite or infinite, never NaN (and the boxes are padded, see Add).
-  Lanes inverse[3], start[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    const float d = direction[axis];
-    const float safe = std::abs(d) < 1e-20f ? (d < 0 ? -1e-20f : 1e-20f) : d;
-    inverse[axis] = Splat(1.0f / safe);
-    start[axis] = Splat(origin[axis]);
+inline unsigned PrimitiveTree::RayMeets(const Node& node, const Ray& ray, float maxDistance, uint32_t mask,
+                                        float (&near)[kWidth]) {
+  unsigned meets = 0;
+  for (int g = 0; g < kGroups; ++g) {
+    const LaneGroup& group = node.groups[g];
+    Lanes enter = Splat(0.0f), leave = Splat(maxDistance);
+    for (int axis = 0; axis < 3; ++axis) {
+      const Lanes a = (group.bounds[axis] - ray.start_[axis]) * ray.inverse_[axis];
+      const Lanes b = (group.bounds[axis + 3] - ray.start_[axis]) * ray.inverse_[axis];
+      enter = Max(Min(a, b), enter);
+      leave = Min(Max(a, b), leave);
+    }
+    for (int lane = 0; lane < kLanes; ++lane) near[g * kLanes + lane] = enter[lane];
+    meets |= Bits((enter <= leave) & OnMask(group, mask)) << (g * kLanes);
   }
+  return meets;
+}
+
+inline unsigned PrimitiveTree::SphereMeets(const Node& node, const Lanes (&center)[3], float radius, uint32_t mask) {
+  const Lanes zero = Splat(0.0f);
+  unsigned meets = 0;
+  for (int g = 0; g < kGroups; ++g) {
+    const LaneGroup& group = node.groups[g];
+    Lanes sqrDistance = zero;
+    for (int axis = 0; axis < 3; ++axis) {
+      const Lanes outside = Max(Max(group.bounds[axis] - center[axis], center[axis] - group.bounds[axis + 3]), zero);
+      sqrDistance += outside * outside;
+    }
+    meets |= Bits((sqrDistance <= Splat(radius * radius)) & OnMask(group, mask)) << (g * kLanes);
+  }
+  return meets;
+}
+
+template <class Visit>
+void PrimitiveTree::Raycast(const Ray& ray, uint32_t mask, float& maxDistance, Visit&& visit) const {
+  if ((layers_ & mask) == 0) return;
   // Items met are tested at once, in lane order; of the nodes met the first is visited next and
   // the others wait, with where the ray enters them, until it is done.
   Pending stack[kStackSize];
@@ -111,23 +157,18 @@ void PrimitiveTree::Raycast(const Vector3& origin, const Vector3& direction, uin
   int node = 0;
   for (;;) {
     const Node& n = nodes_[static_cast<size_t>(node)];
-    Lanes near = Splat(0.0f), far = Splat(maxDistance);
-    for (int axis = 0; axis < 3; ++axis) {
-      const Lanes a = (n.bounds[axis] - start[axis]) * inverse[axis];
-      const Lanes b = (n.bounds[axis + 3] - start[axis]) * inverse[axis];
-      near = Max(Min(a, b), near);
-      far = Min(Max(a, b), far);
-    }
+    float near[kWidth];
+    const unsigned meets = RayMeets(n, ray, maxDistance, mask, near);
     int following = -1;
-    for (unsigned met = Bits((near <= far) & OnMask(n, mask)); met != 0; met &= met - 1) {
-      const int lane = std::countr_zero(met);
-      const int child = n.child[lane];
+    for (unsigned met = meets; met != 0; met &= met - 1) {
+      const int k = std::countr_zero(met);
+      const int child = n.child[k];
       if (child < 0) {
         visit(items_[static_cast<size_t>(-1 - child)], maxDistance);
       } else if (following < 0) {
         following = child;
       } else {
-        stack[top++] = {child, near[lane]};
+        stack[top++] = {child, near[k]};
       }
     }
     if (following >= 0) {
@@ -146,7 +187,6 @@ template <class Visit>
 void PrimitiveTree::Overlap(const Vector3& center, float radius, uint32_t mask, Visit visit) const {
   if ((layers_ & mask) == 0) return;
   const Lanes c[3] = {Splat(center.x), Splat(center.y), Splat(center.z)};
-  const Lanes zero = Splat(0.0f);
   int stack[kStackSize];
   int top = 0;
   stack[top++] = 0;
@@ -157,15 +197,10 @@ void PrimitiveTree::Overlap(const Vector3& center, float radius, uint32_t mask, 
       continue;
     }
     const Node& node = nodes_[static_cast<size_t>(next)];
-    Lanes sqrDistance = zero;
-    for (int axis = 0; axis < 3; ++axis) {
-      const Lanes outside = Max(Max(node.bounds[axis] - c[axis], c[axis] - node.bounds[axis + 3]), zero);
-      sqrDistance += outside * outside;
-    }
-    const unsigned near = Bits((sqrDistance <= Splat(radius * radius)) & OnMask(node, mask));
-    // Last lane pushed first, so the children are visited in their order.
-    for (int lane = kWidth - 1; lane >= 0; --lane) {
-      if (near & (1u << lane)) stack[top++] = node.child[lane];
+    const unsigned near = SphereMeets(node, c, radius, mask);
+    // Last child pushed first, so the children are visited in their order.
+    for (int k = kWidth - 1; k >= 0; --k) {
+      if (near & (1u << k)) stack[top++] = node.child[k];
     }
   }
 }

@@ -129,10 +129,11 @@ QueryScene::QueryScene() {
     return;
   }
   rtcSetDeviceErrorFunction(device_, ReportDeviceError, nullptr);
-  // The level is built once, so it may take the time for the best BVH.
+  // The middle build quality: on our levels' boxes, as triangles, its trees answer rays faster
+  // than the high one's (measured, bench/physics_bench.cpp).
   for (RTCScene* scene : {&staticRays_, &staticShapes_}) {
     *scene = rtcNewScene(device_);
-    rtcSetSceneBuildQuality(*scene, RTC_BUILD_QUALITY_HIGH);
+    rtcSetSceneBuildQuality(*scene, RTC_BUILD_QUALITY_MEDIUM);
     // The second ask of a ray that started inside a box brings its own filter.
     if (scene == &staticRays_) rtcSetSceneFlags(*scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
     rtcCommitScene(*scene);
@@ -365,6 +366,8 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
     rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   };
   reset();
+  // Made ready before the level is asked, so that its divisions are done by the time the trees are.
+  const PrimitiveTree::Ray treeRay(origin, direction);
   rtcIntersect1(staticRays_, &context.base, &rayHit);
   if (rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID &&
       IsInnerBoxFace(rayHit.hit.geomID, {rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z}, direction)) {
@@ -383,18 +386,18 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
   }
   // The trees are asked after, and only look nearer than what the level gave.
   const auto mask = static_cast<uint32_t>(layerMask);
-  found |= RaycastTree(kMoving, origin, direction, mask, nearest, hit);
-  if (hitTriggers) found |= RaycastTree(kTrigger, origin, direction, mask, nearest, hit);
+  found |= RaycastTree(kMoving, treeRay, origin, direction, mask, nearest, hit);
+  if (hitTriggers) found |= RaycastTree(kTrigger, treeRay, origin, direction, mask, nearest, hit);
   if (!found) return false;
   hit.distance = nearest;
   hit.normal /= std::sqrt(glm::dot(hit.normal, hit.normal));  // never zero: boxes have area, shapes unit normals
   return true;
 }
 
-bool QueryScene::RaycastTree(Role role, const Vector3& origin, const Vector3& direction, uint32_t mask,
-                             float& nearest, QueryRayHit& hit) const {
+bool QueryScene::RaycastTree(Role role, const PrimitiveTree::Ray& ray, const Vector3& origin,
+                             const Vector3& direction, uint32_t mask, float& nearest, QueryRayHit& hit) const {
   bool found = false;
-  trees_[role].Raycast(origin, direction, mask, nearest, [&](const PrimitiveTree::Item& item, float& maxDistance) {
+  trees_[role].Raycast(ray, mask, nearest, [&](const PrimitiveTree::Item& item, float& maxDistance) {
     const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
     float distance;
     Vector3 normal;

@@ -110,8 +110,8 @@ class QueryScene {
   void MarkDirty(Group& group);
   void RebuildTree(Role role);
   // Lowers `nearest` and fills `hit` when the role's tree has a hit nearer; true if it had.
-  bool RaycastTree(Role role, const Vector3& origin, const Vector3& direction, uint32_t mask, float& nearest,
-                   QueryRayHit& hit) const;
+  bool RaycastTree(Role role, const PrimitiveTree::Ray& ray, const Vector3& origin, const Vector3& direction,
+                   uint32_t mask, float& nearest, QueryRayHit& hit) const;
   static void FileInSlotOrder(std::span<Collider*> results, int first, int& count, Collider* collider);
   Collider* ColliderOfHit(unsigned geomID, unsigned primID) const;
   bool IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const;

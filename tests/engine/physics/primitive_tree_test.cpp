@@ -92,7 +92,8 @@ TEST_P(PrimitiveTreeTest, RaysMeetEveryBoxOnTheirLayersAndTheNearestIsFound) {
     // Every box the ray meets is offered when nothing lowers the distance.
     std::set<int> offered;
     float unlimited = 30;
-    tree.Raycast(origin, direction, mask, unlimited, [&](const PrimitiveTree::Item& item, float&) {
+    const PrimitiveTree::Ray treeRay(origin, direction);
+    tree.Raycast(treeRay, mask, unlimited, [&](const PrimitiveTree::Item& item, float&) {
       EXPECT_EQ(item.group, 7);
       offered.insert(item.index);
     });
@@ -107,7 +108,7 @@ TEST_P(PrimitiveTreeTest, RaysMeetEveryBoxOnTheirLayersAndTheNearestIsFound) {
     // With each hit lowering the distance, the nearest box still comes out.
     float maxDistance = 30;
     int found = -1;
-    tree.Raycast(origin, direction, mask, maxDistance, [&](const PrimitiveTree::Item& item, float& limit) {
+    tree.Raycast(treeRay, mask, maxDistance, [&](const PrimitiveTree::Item& item, float& limit) {
       const double t = Enter(boxes[static_cast<size_t>(item.index)], origin, direction, limit);
       if (t < 0) return;
       limit = static_cast<float>(t);
@@ -140,7 +141,8 @@ TEST_P(PrimitiveTreeTest, OverlapsOfferExactlyTheBoxesWithinTheRadiusOnTheirLaye
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PrimitiveTreeTest,
                          ::testing::Values(TreeCase{1, false}, TreeCase{2, false}, TreeCase{3, false},
-                                           TreeCase{5, false}, TreeCase{40, false}, TreeCase{300, false},
+                                           TreeCase{5, false}, TreeCase{8, false}, TreeCase{9, false},
+                                           TreeCase{40, false}, TreeCase{65, false}, TreeCase{300, false},
                                            TreeCase{63, true}));
 
 TEST(PrimitiveTree, AnEmptyTreeOffersNothing) {
@@ -148,7 +150,8 @@ TEST(PrimitiveTree, AnEmptyTreeOffersNothing) {
   tree.Build();
   float distance = 10;
   int offered = 0;
-  tree.Raycast(Vector3(0), Vector3(1, 0, 0), ~0u, distance, [&](const PrimitiveTree::Item&, float&) { ++offered; });
+  const PrimitiveTree::Ray ray(Vector3(0), Vector3(1, 0, 0));
+  tree.Raycast(ray, ~0u, distance, [&](const PrimitiveTree::Item&, float&) { ++offered; });
   tree.Overlap(Vector3(0), 10, ~0u, [&](const PrimitiveTree::Item&) { ++offered; });
   EXPECT_EQ(offered, 0);
   EXPECT_EQ(tree.layers(), 0u);

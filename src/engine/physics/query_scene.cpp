@@ -94,16 +94,6 @@ struct QuerySceneCallbacks {
     rayHit->hit.instID[0] = args->context->instID[0];
   }
 
-  // For a ray that started inside a box: a hit on the inner side of a face is a box the ray is
-  // leaving, never one it meets. Only box triangles reach the filter (user primitives do not
-  // call it).
-  static void SkipInnerFaces(const RTCFilterFunctionNArguments* args) {
-    if (!args->valid[0]) return;
-    const auto* ray = reinterpret_cast<const RTCRay*>(args->ray);
-    const auto* hit = reinterpret_cast<const RTCHit*>(args->hit);
-    if (InnerSide({hit->Ng_x, hit->Ng_y, hit->Ng_z}, {ray->dir_x, ray->dir_y, ray->dir_z})) args->valid[0] = 0;
-  }
-
   static bool OverlapPrimitive(RTCPointQueryFunctionArguments* args) {
     auto* q = static_cast<OverlapContext*>(args->userPtr);
     const auto& groups = *static_cast<const std::vector<Group>*>(q->groups);
@@ -134,8 +124,6 @@ QueryScene::QueryScene() {
   for (RTCScene* scene : {&staticRays_, &staticShapes_}) {
     *scene = rtcNewScene(device_);
     rtcSetSceneBuildQuality(*scene, RTC_BUILD_QUALITY_MEDIUM);
-    // The second ask of a ray that started inside a box brings its own filter.
-    if (scene == &staticRays_) rtcSetSceneFlags(*scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
     rtcCommitScene(*scene);
   }
 }
@@ -371,11 +359,9 @@ bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float 
   rtcIntersect1(staticRays_, &context.base, &rayHit);
   if (rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID &&
       IsInnerBoxFace(rayHit.hit.geomID, {rayHit.hit.Ng_x, rayHit.hit.Ng_y, rayHit.hit.Ng_z}, direction)) {
-    // The ray starts inside a box: ask again, passing through the faces of boxes it leaves.
+    // The ray starts inside a box: ask the exact shapes again, which pass by those it starts in.
     reset();
-    context.base.filter = QuerySceneCallbacks::SkipInnerFaces;
-    rtcIntersect1(staticRays_, &context.base, &rayHit);
-    context.base.filter = nullptr;
+    rtcIntersect1(staticShapes_, &context.base, &rayHit);
   }
   bool found = rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
   float nearest = maxDistance;

@@ -10,12 +10,12 @@
 // they stand now; only one that leaves its grown bounds makes its tree rebuild, so walking
 // characters cost a rebuild every few frames, not every frame.
 //
-// Rays meet static boxes (most of a level) as triangles, Embree's fastest path. A ray that
-// starts inside a box meets the inside of its far face first; then the ray is asked again with a
-// filter that drops every hit on a box's inner side, so it passes through, as it must. Everything
-// else is met by our exact shape tests (shape_geometry.h), which never report a shape the ray
-// starts in: as user primitives in the static scenes, from the trees for the rest. Overlaps meet
-// every static collider as one user primitive.
+// Rays meet static boxes (most of a level) as triangles, Embree's fastest path. Everything else
+// is met by our exact shape tests (shape_geometry.h), which never report a shape the ray starts
+// in: as user primitives in the static scenes, from the trees for the rest. A ray that starts
+// inside a box meets the inside of its far face first; then it is asked again of the scene that
+// holds every static collider as one user primitive, so it passes through the boxes it starts
+// in, as it must. Overlaps are asked of that scene too.
 //
 // Internal to the physics; game code goes through Physics.
 

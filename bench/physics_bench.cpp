@@ -355,7 +355,7 @@ Vector3 WalkOffset(size_t k, long frame) {
 
 // A frame of characters walking as navigation agents move them (through their transforms), then
 // the query scene catching up: the scan for moved transforms, filing into both libraries, the
-// Embree rebuild of the moving group when one left its bounds, and one query that sees it all.
+// rebuild of the moving tree when one left its bounds, and one query that sees it all.
 void BM_PhysicsMoveCapsulesAndRefresh(benchmark::State& state, const std::string& key) {
   Bench& b = TheBench(key);
   PhysicsWorld& world = PhysicsWorld::Of(b.engine);

@@ -90,9 +90,13 @@ TEST(Raycast, RayStartingInsideAColliderDoesNotHitItButHitsWhatIsBeyond) {
   for (Collider* c : containing) {
     const Vector3 origin = c->transform().position() + Vector3(0, 0.2f, 0);
     BoxCollider& beyond = Box(engine, origin + Vector3(0, 0, 6), {1, 1, 1});
+    SphereCollider& behind = Sphere(engine, origin - Vector3(0, 0, 6), 0.5f);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(origin, {0, 0, 1}, hit, 100));
     EXPECT_EQ(hit.collider, &beyond) << c->name();
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast(origin, {0, 0, -1}, hit, 100));
+    EXPECT_EQ(hit.collider, &behind) << c->name();
     EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
     // From outside, the same collider is hit where the ray enters it.
     ASSERT_TRUE(Physics::Raycast(origin - Vector3(0, 0, 4), {0, 0, 1}, hit, 100));

@@ -23,12 +23,39 @@ void PrimitiveTree::Clear() {
 }
 
 void PrimitiveTree::Add(const Bounds& bounds, uint32_t layerBit, int group, int index) {
+  Item item{{}, {}, layerBit, group, index};
+  SetBox(item, bounds);
+  items_.push_back(item);
+  layers_ |= layerBit;
+}
+
+void PrimitiveTree::SetBox(Item& item, const Bounds& bounds) {
   // A hair wider than asked: a ray running exactly in a face's plane, along an axis, would
   // otherwise leave a box's slab at distance zero and pass by a box it touches.
   const Vector3 lo = bounds.min(), hi = bounds.max();
   const Vector3 pad = 1e-6f * (glm::abs(lo) + glm::abs(hi) + Vector3(1));
-  items_.push_back({lo - pad, hi + pad, layerBit, group, index});
-  layers_ |= layerBit;
+  item.lo = lo - pad;
+  item.hi = hi + pad;
+}
+
+void PrimitiveTree::RefitNode(int index, Vector3& lo, Vector3& hi) {
+  bool first = true;
+  for (int lane = 0; lane < kWidth; ++lane) {
+    Node& node = nodes_[static_cast<size_t>(index)];
+    if (node.groups[lane / kLanes].layers[lane % kLanes] == 0) continue;  // an unused slot
+    const int child = node.child[lane];
+    Vector3 childLo{0}, childHi{0};
+    if (child < 0) {
+      childLo = items_[static_cast<size_t>(-1 - child)].lo;
+      childHi = items_[static_cast<size_t>(-1 - child)].hi;
+    } else {
+      RefitNode(child, childLo, childHi);
+    }
+    SetLaneBox(node, lane, childLo, childHi);
+    lo = first ? childLo : glm::min(lo, childLo);
+    hi = first ? childHi : glm::max(hi, childHi);
+    first = false;
+  }
 }
 
 void PrimitiveTree::Build() {
@@ -104,13 +131,17 @@ void PrimitiveTree::SetChild(Node& node, int lane, int child, int first, int las
     hi = glm::max(hi, item.hi);
     layers |= item.layerBit;
   }
+  SetLaneBox(node, lane, lo, hi);
+  node.groups[lane / kLanes].layers[lane % kLanes] = static_cast<int32_t>(layers);
+  node.child[lane] = child;
+}
+
+void PrimitiveTree::SetLaneBox(Node& node, int lane, const Vector3& lo, const Vector3& hi) {
   LaneGroup& group = node.groups[lane / kLanes];
   for (int axis = 0; axis < 3; ++axis) {
     group.bounds[axis][lane % kLanes] = lo[axis];
     group.bounds[axis + 3][lane % kLanes] = hi[axis];
   }
-  group.layers[lane % kLanes] = static_cast<int32_t>(layers);
-  node.child[lane] = child;
 }
 
 }  // namespace engine

@@ -49,6 +49,10 @@ class PrimitiveTree {
   void Clear();
   void Add(const Bounds& bounds, uint32_t layerBit, int group, int index);
   void Build();
+  // Gives every item the box `boundsOf(item)` and fits the nodes' boxes around them, keeping
+  // the tree as built: for items that moved a little since.
+  template <class BoundsOf>
+  void Refit(BoundsOf&& boundsOf);
 
   // The layers of everything in the tree.
   uint32_t layers() const { return layers_; }
@@ -84,6 +88,10 @@ class PrimitiveTree {
   };
   static constexpr int kStackSize = 64;  // seven a level, and a level per factor of eight items
 
+  static void SetBox(Item& item, const Bounds& bounds);
+  // Fits the boxes of node `index` and below to their items; returns the node's own box.
+  void RefitNode(int index, Vector3& lo, Vector3& hi);
+  static void SetLaneBox(Node& node, int lane, const Vector3& lo, const Vector3& hi);
   int Split(int first, int last);
   int BuildNode(int first, int last);
   int SplitIntoChildren(int first, int last, int (&bounds)[kWidth + 1]);
@@ -145,6 +153,14 @@ inline unsigned PrimitiveTree::SphereMeets(const Node& node, const Lanes (&cente
     meets |= Bits((sqrDistance <= Splat(radius * radius)) & OnMask(group, mask)) << (g * kLanes);
   }
   return meets;
+}
+
+template <class BoundsOf>
+void PrimitiveTree::Refit(BoundsOf&& boundsOf) {
+  for (Item& item : items_) SetBox(item, boundsOf(item));
+  if (nodes_.empty()) return;
+  Vector3 lo{0}, hi{0};
+  RefitNode(0, lo, hi);
 }
 
 template <class Visit>

@@ -189,10 +189,14 @@ void QueryScene::Update(int slot, const WorldShape& shape) {
   QueryPrimitive& p = group.primitives[static_cast<size_t>(place.index)];
   p.shape = shape;
   p.bounds = shape.WorldBounds();
-  // A moving primitive's or trigger's tree entry holds until the shape leaves the bounds it was
-  // filed with; static ones are filed exactly (and as triangles), so any change rebuilds.
+  // A moving primitive's or trigger's place in its tree holds until the shape leaves the bounds
+  // it was filed with, and its box is refit; static ones are filed exactly (and as triangles), so
+  // any change rebuilds.
   if (group.role == kStatic || !p.bvhBounds.Contains(p.bounds.min()) || !p.bvhBounds.Contains(p.bounds.max())) {
     MarkDirty(group);
+  } else {
+    roleMoved_[group.role] = true;
+    pending_ = true;
   }
 }
 
@@ -294,9 +298,14 @@ void QueryScene::Commit() {
     rtcCommitScene(staticShapes_);
   }
   for (Role role : {kMoving, kTrigger}) {
-    if (roleDirty_[role]) RebuildTree(role);
+    if (roleDirty_[role]) {
+      RebuildTree(role);
+    } else if (roleMoved_[role]) {
+      RefitTree(role);
+    }
   }
   for (bool& dirty : roleDirty_) dirty = false;
+  for (bool& moved : roleMoved_) moved = false;
 }
 
 void QueryScene::RebuildTree(Role role) {
@@ -305,10 +314,16 @@ void QueryScene::RebuildTree(Role role) {
   for (size_t g = static_cast<size_t>(role); g < groups_.size(); g += kRoles) {
     const Group& group = groups_[g];
     for (size_t i = 0; i < group.primitives.size(); ++i) {
-      tree.Add(group.primitives[i].bvhBounds, group.layerBit, static_cast<int>(g), static_cast<int>(i));
+      tree.Add(group.primitives[i].bounds, group.layerBit, static_cast<int>(g), static_cast<int>(i));
     }
   }
   tree.Build();
+}
+
+void QueryScene::RefitTree(Role role) {
+  trees_[role].Refit([this](const PrimitiveTree::Item& item) -> const Bounds& {
+    return groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)].bounds;
+  });
 }
 
 Collider* QueryScene::ColliderOfHit(unsigned geomID, unsigned primID) const {

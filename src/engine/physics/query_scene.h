@@ -5,10 +5,10 @@
 // Static colliders live in Embree scenes; moving ones (bodies, characters, doors once they
 // swing) and triggers each live in a small tree of our own (primitive_tree.h), and a query asks
 // those it needs: a frame in which characters walk never rebuilds the level, a query that ignores
-// triggers never meets one, and a rebuild of what moves allocates nothing. Moving primitives and
-// triggers are filed in their tree with bounds grown by a margin while our shape tests read where
-// they stand now; only one that leaves its grown bounds makes its tree rebuild, so walking
-// characters cost a rebuild every few frames, not every frame.
+// triggers never meets one, and a rebuild of what moves allocates nothing. A tree's boxes are
+// refit to where its primitives stand at every commit that moved one; only one that leaves the
+// bounds it was filed with, grown by a margin, makes its tree rebuild, so walking characters
+// cost a refit a frame and a rebuild every few frames.
 //
 // Rays meet static boxes (most of a level) as triangles, Embree's fastest path. Everything else
 // is met by our exact shape tests (shape_geometry.h), which never report a shape the ray starts
@@ -38,7 +38,7 @@ class Collider;
 struct QueryPrimitive {
   WorldShape shape;
   Bounds bounds;     // of the shape as it stands
-  Bounds bvhBounds;  // as filed in the BVH or tree at the last rebuild; always holds `bounds`
+  Bounds bvhBounds;  // as filed in the BVH, or in the tree at its last rebuild; always holds `bounds`
   Collider* collider = nullptr;  // removed from the scene before the collider goes away
   bool trigger = false;
 };
@@ -76,8 +76,9 @@ class QueryScene {
   int OverlapSphere(const Vector3& center, float radius, int layerMask, bool hitTriggers,
                     std::span<Collider*> results) const;
 
-  // How far a moving primitive or a trigger may wander before its tree is rebuilt. Rebuilding a
-  // tree of a few dozen costs a microsecond or two; tighter boxes make every ray cheaper.
+  // How far a moving primitive or a trigger may wander before its tree is rebuilt; until then
+  // the tree is refit. Rebuilding a tree of a few dozen costs a microsecond or two, a refit less,
+  // and a tree that stays as built for longer answers a little slower.
   static constexpr float kMovingMargin = 0.2f;
 
  private:
@@ -109,6 +110,7 @@ class QueryScene {
   void Attach(Group& group, int index, GeometryKind kind, RTCSceneTy* scene, bool wanted);
   void MarkDirty(Group& group);
   void RebuildTree(Role role);
+  void RefitTree(Role role);
   // Lowers `nearest` and fills `hit` when the role's tree has a hit nearer; true if it had.
   bool RaycastTree(Role role, const PrimitiveTree::Ray& ray, const Vector3& origin, const Vector3& direction,
                    uint32_t mask, float& nearest, QueryRayHit& hit) const;
@@ -121,7 +123,8 @@ class QueryScene {
   RTCSceneTy* staticRays_ = nullptr;    // static boxes as triangles, other static shapes
   RTCSceneTy* staticShapes_ = nullptr;  // every static collider as a user primitive
   PrimitiveTree trees_[kRoles];         // by role: every moving solid collider, every trigger (none static)
-  bool roleDirty_[kRoles] = {};
+  bool roleDirty_[kRoles] = {};  // to rebuild
+  bool roleMoved_[kRoles] = {};  // to refit
   std::vector<Group> groups_;  // by group index, which is also the geometry id
   std::vector<Place> places_;  // by registry slot
   bool pending_ = false;

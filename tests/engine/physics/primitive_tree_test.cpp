@@ -80,63 +80,84 @@ class PrimitiveTreeTest : public ::testing::TestWithParam<TreeCase> {
     return kAxes[Random::Range(0, 6)];
   }
 
+  // Every box a ray meets is offered, and the nearest comes out when each hit lowers the distance.
+  void CheckRays() const {
+    const uint32_t masks[] = {~0u, 1u, 6u};
+    for (int ray = 0; ray < 400; ++ray) {
+      const Vector3 origin = RandomPoint(), direction = RandomDirection();
+      const uint32_t mask = masks[ray % 3];
+      // Every box the ray meets is offered when nothing lowers the distance.
+      std::set<int> offered;
+      float unlimited = 30;
+      const PrimitiveTree::Ray treeRay(origin, direction);
+      tree.Raycast(treeRay, mask, unlimited, [&](const PrimitiveTree::Item& item, float&) {
+        EXPECT_EQ(item.group, 7);
+        offered.insert(item.index);
+      });
+      double nearest = -1;
+      int nearestBox = -1;
+      for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        const double t = Enter(boxes[static_cast<size_t>(i)], origin, direction, 30);
+        if (t < 0 || (boxes[static_cast<size_t>(i)].layerBit & mask) == 0) continue;
+        EXPECT_TRUE(offered.count(i)) << "ray " << ray << " missed box " << i;
+        if (nearestBox < 0 || t < nearest) nearest = t, nearestBox = i;
+      }
+      // With each hit lowering the distance, the nearest box still comes out.
+      float maxDistance = 30;
+      int found = -1;
+      tree.Raycast(treeRay, mask, maxDistance, [&](const PrimitiveTree::Item& item, float& limit) {
+        const double t = Enter(boxes[static_cast<size_t>(item.index)], origin, direction, limit);
+        if (t < 0) return;
+        limit = static_cast<float>(t);
+        found = item.index;
+      });
+      if (nearestBox < 0) {
+        EXPECT_EQ(found, -1);
+      } else {
+        ASSERT_GE(found, 0) << "ray " << ray;
+        EXPECT_NEAR(Enter(boxes[static_cast<size_t>(found)], origin, direction, 30), nearest, 1e-4) << "ray " << ray;
+      }
+  }
+  }
+
+  // An overlap offers exactly the boxes within its radius, each once.
+  void CheckOverlaps() const {
+    for (int query = 0; query < 300; ++query) {
+      const Vector3 center = RandomPoint();
+      const float radius = Random::Range(0.0f, 4.0f);
+      const uint32_t mask = query % 2 ? ~0u : 5u;
+      std::multiset<int> offered;
+      tree.Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) { offered.insert(item.index); });
+      std::multiset<int> expected;
+      for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        const Box& b = boxes[static_cast<size_t>(i)];
+        if ((b.layerBit & mask) && SqrDistance(b, center) <= double(radius) * radius) expected.insert(i);
+      }
+      EXPECT_EQ(offered, expected) << "query " << query;
+  }
+  }
+
   std::vector<Box> boxes;
   PrimitiveTree tree;
 };
 
-TEST_P(PrimitiveTreeTest, RaysMeetEveryBoxOnTheirLayersAndTheNearestIsFound) {
-  const uint32_t masks[] = {~0u, 1u, 6u};
-  for (int ray = 0; ray < 400; ++ray) {
-    const Vector3 origin = RandomPoint(), direction = RandomDirection();
-    const uint32_t mask = masks[ray % 3];
-    // Every box the ray meets is offered when nothing lowers the distance.
-    std::set<int> offered;
-    float unlimited = 30;
-    const PrimitiveTree::Ray treeRay(origin, direction);
-    tree.Raycast(treeRay, mask, unlimited, [&](const PrimitiveTree::Item& item, float&) {
-      EXPECT_EQ(item.group, 7);
-      offered.insert(item.index);
-    });
-    double nearest = -1;
-    int nearestBox = -1;
-    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-      const double t = Enter(boxes[static_cast<size_t>(i)], origin, direction, 30);
-      if (t < 0 || (boxes[static_cast<size_t>(i)].layerBit & mask) == 0) continue;
-      EXPECT_TRUE(offered.count(i)) << "ray " << ray << " missed box " << i;
-      if (nearestBox < 0 || t < nearest) nearest = t, nearestBox = i;
-    }
-    // With each hit lowering the distance, the nearest box still comes out.
-    float maxDistance = 30;
-    int found = -1;
-    tree.Raycast(treeRay, mask, maxDistance, [&](const PrimitiveTree::Item& item, float& limit) {
-      const double t = Enter(boxes[static_cast<size_t>(item.index)], origin, direction, limit);
-      if (t < 0) return;
-      limit = static_cast<float>(t);
-      found = item.index;
-    });
-    if (nearestBox < 0) {
-      EXPECT_EQ(found, -1);
-    } else {
-      ASSERT_GE(found, 0) << "ray " << ray;
-      EXPECT_NEAR(Enter(boxes[static_cast<size_t>(found)], origin, direction, 30), nearest, 1e-4) << "ray " << ray;
-    }
-  }
-}
+TEST_P(PrimitiveTreeTest, RaysMeetEveryBoxOnTheirLayersAndTheNearestIsFound) { CheckRays(); }
 
-TEST_P(PrimitiveTreeTest, OverlapsOfferExactlyTheBoxesWithinTheRadiusOnTheirLayers) {
-  for (int query = 0; query < 300; ++query) {
-    const Vector3 center = RandomPoint();
-    const float radius = Random::Range(0.0f, 4.0f);
-    const uint32_t mask = query % 2 ? ~0u : 5u;
-    std::multiset<int> offered;
-    tree.Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) { offered.insert(item.index); });
-    std::multiset<int> expected;
-    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-      const Box& b = boxes[static_cast<size_t>(i)];
-      if ((b.layerBit & mask) && SqrDistance(b, center) <= double(radius) * radius) expected.insert(i);
-    }
-    EXPECT_EQ(offered, expected) << "query " << query;
+TEST_P(PrimitiveTreeTest, OverlapsOfferExactlyTheBoxesWithinTheRadiusOnTheirLayers) { CheckOverlaps(); }
+
+TEST_P(PrimitiveTreeTest, ARefitTreeAnswersForWhereTheBoxesMovedTo) {
+  // Far enough that most boxes leave every node box they were built in.
+  for (Box& b : boxes) {
+    const Vector3 step(Random::Range(-3.0f, 3.0f), Random::Range(-1.0f, 1.0f), Random::Range(-3.0f, 3.0f));
+    b.lo += step;
+    b.hi += step;
   }
+  tree.Refit([&](const PrimitiveTree::Item& item) {
+    const Box& b = boxes[static_cast<size_t>(item.index)];
+    return Bounds{(b.lo + b.hi) * 0.5f, (b.hi - b.lo) * 0.5f};
+  });
+  CheckRays();
+  CheckOverlaps();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PrimitiveTreeTest,

@@ -193,6 +193,11 @@ TEST(Raycast, MovedCapsuleIsSeenWhereItNowIs) {
   engine.Step(1 / 60.0f);
   ASSERT_TRUE(Physics::Raycast({-3, 1, 0}, {0, 0, 1}, hit, 100));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  // A step smaller than the scene's margin: a ray that grazes only where it now stands meets it.
+  const float side = -3 + controller.radius() + 0.08f;
+  EXPECT_FALSE(Physics::Raycast({side, 1, 0}, {0, 0, 1}, 100));
+  controller.Move({0.1f, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({side, 1, 0}, {0, 0, 1}, 100));
 }
 
 TEST(Raycast, StaticColliderMovedByGameCodeIsSeenFromTheNextPhase) {

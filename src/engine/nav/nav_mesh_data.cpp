@@ -131,17 +131,16 @@ class NearestPointQuery final : public dtPolyQuery {
   enum class PlanSide { Over, Near, Far };
   // Seen from above: whether the centre lies over the polygon, or outside one of its edges by at
   // least the square root of `distanceSq` (then no point of the polygon is nearer than that).
+  // Every polygon of a mesh turns the same way (the mesh ray relies on it too), so the inner
+  // side of each edge is known without working it out.
   PlanSide SideInPlan(const Vector3* outline, int count, float distanceSq) const {
-    float area = 0;  // twice the signed area: tells which side of an edge is inside
-    for (int i = 0, j = count - 1; i < count; j = i++) area += outline[j].x * outline[i].z - outline[i].x * outline[j].z;
-    const float sign = area < 0 ? -1.0f : 1.0f;
     bool over = true;
     for (int i = 0, j = count - 1; i < count; j = i++) {
       const Vector3& a = outline[j];
       const Vector3& b = outline[i];
       const float ex = b.x - a.x, ez = b.z - a.z;
       // Positive when the centre is on the outer side of the edge, as its distance times the length.
-      const float outside = sign * (ez * (center_.x - a.x) - ex * (center_.z - a.z));
+      const float outside = ex * (center_.z - a.z) - ez * (center_.x - a.x);
       if (outside > 0 && outside * outside >= distanceSq * (ex * ex + ez * ez)) return PlanSide::Far;
       over &= outside <= 0;
     }

@@ -125,7 +125,6 @@ NavPolygonGraph::Link NavPolygonGraph::MakeLink(const dtMeshTile& tile, const dt
   Link out{};
   out.neighbour = neighbour;
   out.edge = link.edge;
-  out.border = link.side == INSIDE_TILE ? 0 : static_cast<uint8_t>(link.side >> 1);
   out.left = Vertex(tile, poly.verts[link.edge]);
   out.right = Vertex(tile, poly.verts[(link.edge + 1) % poly.vertCount]);
   const bool clipped = link.side != INSIDE_TILE && (link.bmin != 0 || link.bmax != 255);

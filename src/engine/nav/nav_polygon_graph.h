@@ -52,7 +52,6 @@ class NavPolygonGraph {
     uint32_t neighbour;
     uint8_t edge;
     Clip clip;
-    uint8_t border;  // which pair of tile sides the link crosses (0 to 3); 0 inside a tile too
     float clipMin, clipMax;
     Vector3 left, right, middle;  // the portal, as seen from the polygon that owns the link
   };

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "engine/nav/nav_file_by_key.h"
+
 namespace engine::nav_detail {
 
 namespace {
@@ -59,8 +61,6 @@ void NavPolygonGrid::Build(const dtNavMesh& mesh, const NavPolygonGraph& graph) 
   const float span = std::max({max.x - min.x, max.y - min.y, max.z - min.z});
   latticeScale_ = span > 0 ? LATTICE_STEPS / span : 1.0f;
 
-  // Count each cell's polygons, turn the counts into starts, then file the polygons.
-  cellStart_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_) + 1, 0);
   auto forEachCell = [&](const Entry& e, auto&& use) {
     for (int z = CellZ(e.min.z); z <= CellZ(e.max.z); ++z) {
       for (int x = CellX(e.min.x); x <= CellX(e.max.x); ++x) {
@@ -68,15 +68,14 @@ void NavPolygonGrid::Build(const dtNavMesh& mesh, const NavPolygonGraph& graph) 
       }
     }
   };
-  for (const Entry& e : polygons_) forEachCell(e, [&](size_t cell) { ++cellStart_[cell + 1]; });
-  for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-  filed_.resize(cellStart_.back());
-  std::vector<uint32_t> filled(cellStart_.begin(), cellStart_.end() - 1);
-  for (uint32_t p = 0; p < polygons_.size(); ++p) {
-    Filed f = Quantized(polygons_[p].min, polygons_[p].max);
-    f.polygon = p;
-    forEachCell(polygons_[p], [&](size_t cell) { filed_[filled[cell]++] = f; });
-  }
+  const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(depth_);
+  FileByKey<Filed>(cells, [&](auto&& file) {
+    for (uint32_t p = 0; p < polygons_.size(); ++p) {
+      Filed f = Quantized(polygons_[p].min, polygons_[p].max);
+      f.polygon = p;
+      forEachCell(polygons_[p], [&](size_t cell) { file(cell, f); });
+    }
+  }, cellStart_, filed_);
 }
 
 }  // namespace engine::nav_detail

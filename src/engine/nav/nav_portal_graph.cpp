@@ -1,7 +1,8 @@
 #include "engine/nav/nav_portal_graph.h"
 
 #include <algorithm>
-#include <numeric>
+
+#include "engine/nav/nav_file_by_key.h"
 
 namespace engine::nav_detail {
 
@@ -32,22 +33,17 @@ const float* NavPortalGraph::WaysInto(uint32_t polygon) {
 void NavPortalGraph::BuildSteps(const NavPolygonGraph& graph) {
   const auto polygonCount = static_cast<uint32_t>(graph.Size());
   std::vector<uint32_t> cameFrom(static_cast<size_t>(nodeCount_));
-  firstInto_.assign(polygonCount + 1, 0);
   for (uint32_t p = 0; p < polygonCount; ++p) {
     const NavPolygonGraph::Polygon& polygon = graph.polygon(p);
-    for (uint32_t i = 0; i < polygon.linkCount; ++i) {
-      cameFrom[polygon.firstLink + i] = p;
-      ++firstInto_[graph.link(polygon.firstLink + i).neighbour + 1];
-    }
+    for (uint32_t i = 0; i < polygon.linkCount; ++i) cameFrom[polygon.firstLink + i] = p;
   }
-  std::partial_sum(firstInto_.begin(), firstInto_.end(), firstInto_.begin());
-  into_.assign(static_cast<size_t>(nodeCount_), 0);
-  std::vector<uint32_t> filled(firstInto_.begin(), firstInto_.end() - 1);
+  FileByKey<uint32_t>(polygonCount, [&](auto&& file) {
+    for (uint32_t node = 0; node < static_cast<uint32_t>(nodeCount_); ++node) file(graph.link(node).neighbour, node);
+  }, firstInto_, into_);
   firstStep_.assign(static_cast<size_t>(nodeCount_) + 1, 0);
   steps_.clear();
   for (uint32_t node = 0; node < static_cast<uint32_t>(nodeCount_); ++node) {
     const NavPolygonGraph::Link& across = graph.link(node);
-    into_[filled[across.neighbour]++] = node;
     const NavPolygonGraph::Polygon& polygon = graph.polygon(across.neighbour);
     for (uint32_t i = 0; i < polygon.linkCount; ++i) {
       const uint32_t next = polygon.firstLink + i;
@@ -61,14 +57,11 @@ void NavPortalGraph::BuildSteps(const NavPolygonGraph& graph) {
 
 // The same steps filed under the node they lead to, each naming the node it came from.
 void NavPortalGraph::BuildStepsBack() {
-  firstStepBack_.assign(static_cast<size_t>(nodeCount_) + 1, 0);
-  for (const Step& step : steps_) ++firstStepBack_[step.node + 1];
-  std::partial_sum(firstStepBack_.begin(), firstStepBack_.end(), firstStepBack_.begin());
-  std::vector<uint32_t> filled(firstStepBack_.begin(), firstStepBack_.end() - 1);
-  stepsBack_.resize(steps_.size());
-  for (uint32_t node = 0; node < static_cast<uint32_t>(nodeCount_); ++node) {
-    for (const Step& step : StepsFrom(node)) stepsBack_[filled[step.node]++] = {node, step.cost, step.intoFlags};
-  }
+  FileByKey<Step>(static_cast<size_t>(nodeCount_), [&](auto&& file) {
+    for (uint32_t node = 0; node < static_cast<uint32_t>(nodeCount_); ++node) {
+      for (const Step& step : StepsFrom(node)) file(step.node, Step{node, step.cost, step.intoFlags});
+    }
+  }, firstStepBack_, stepsBack_);
 }
 
 // One row of the table: the ways back from every portal into `polygon`, shortest first.

@@ -32,8 +32,6 @@ struct OverlapContext {
   int count;
 };
 
-bool InnerSide(const Vector3& normal, const Vector3& direction) { return glm::dot(normal, direction) >= 0; }
-
 void ReportDeviceError(void* /*user*/, RTCError code, const char* message) {
   Log::Error("physics queries: Embree error " + std::to_string(static_cast<int>(code)) + ": " +
              (message ? message : ""));
@@ -320,9 +318,13 @@ void QueryScene::RebuildTree(Role role) {
   tree.Build();
 }
 
+const QueryPrimitive& QueryScene::PrimitiveOf(const PrimitiveTree::Item& item) const {
+  return groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
+}
+
 void QueryScene::RefitTree(Role role) {
   trees_[role].Refit([this](const PrimitiveTree::Item& item) -> const Bounds& {
-    return groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)].bounds;
+    return PrimitiveOf(item).bounds;
   });
 }
 
@@ -339,7 +341,8 @@ Collider* QueryScene::ColliderOfHit(unsigned geomID, unsigned primID) const {
 }
 
 bool QueryScene::IsInnerBoxFace(unsigned geomID, const Vector3& normal, const Vector3& direction) const {
-  return geomID % kGeometryKinds == kBoxTriangles && InnerSide(normal, direction);
+  // The ray leaves through a face that looks its way: it started inside the box.
+  return geomID % kGeometryKinds == kBoxTriangles && glm::dot(normal, direction) >= 0;
 }
 
 bool QueryScene::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -399,7 +402,7 @@ bool QueryScene::RaycastTree(Role role, const PrimitiveTree::Ray& ray, const Vec
                              const Vector3& direction, uint32_t mask, float& nearest, QueryRayHit& hit) const {
   bool found = false;
   trees_[role].Raycast(ray, mask, nearest, [&](const PrimitiveTree::Item& item, float& maxDistance) {
-    const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
+    const QueryPrimitive& p = PrimitiveOf(item);
     float distance;
     Vector3 normal;
     if (!p.shape.RayEnter(origin, direction, maxDistance, distance, normal)) return;
@@ -424,7 +427,7 @@ int QueryScene::OverlapSphere(const Vector3& center, float radius, int layerMask
   for (Role role : {kMoving, kTrigger}) {
     if (role == kTrigger && !hitTriggers) continue;
     trees_[role].Overlap(center, radius, mask, [&](const PrimitiveTree::Item& item) {
-      const QueryPrimitive& p = groups_[static_cast<size_t>(item.group)].primitives[static_cast<size_t>(item.index)];
+      const QueryPrimitive& p = PrimitiveOf(item);
       if (p.shape.SqrDistanceTo(center) <= q.sqrRadius) FileInSlotOrder(results, firstMoving, q.count, p.collider);
     });
   }

@@ -111,6 +111,8 @@ class QueryScene {
   void MarkDirty(Group& group);
   void RebuildTree(Role role);
   void RefitTree(Role role);
+  // The primitive a tree's item stands for.
+  const QueryPrimitive& PrimitiveOf(const PrimitiveTree::Item& item) const;
   // Lowers `nearest` and fills `hit` when the role's tree has a hit nearer; true if it had.
   bool RaycastTree(Role role, const PrimitiveTree::Ray& ray, const Vector3& origin, const Vector3& direction,
                    uint32_t mask, float& nearest, QueryRayHit& hit) const;

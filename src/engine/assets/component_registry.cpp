@@ -1,6 +1,6 @@
 #include "engine/assets/component_registry.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,15 +11,6 @@ namespace {
 LayerResolver& layerResolver() {
   static LayerResolver resolver;
   return resolver;
-}
-
-bool ReadVec3(const Json& value, Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return false;
-  for (size_t i = 0; i < 3; ++i) {
-    if (!value[i].is_number()) return false;
-    out[static_cast<int>(i)] = value[i].get<float>();
-  }
-  return IsFinite(out);
 }
 
 std::string ObjectPath(const GameObject& object) {
@@ -72,73 +63,69 @@ GameObject* LoadContext::Require(const GameObject& from, std::string_view field,
   return found;
 }
 
-float LoadContext::Float(const GameObject& object, const Json& fields, const char* field, float fallback) {
-  auto it = fields.find(field);
+namespace {
+// One typed read: the fallback when the field is missing, the checked value when it is right,
+// else one error naming the field and what was expected.
+template <class T, class Check>
+T ReadChecked(LoadContext& context, const GameObject& object, const Json& fields, const char* field, T fallback,
+              Check check) {
+  const auto it = fields.find(field);
   if (it == fields.end()) return fallback;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
-    Error(object, field, "expected a number");
+  std::string expected;
+  std::optional<T> value = check(*it, expected);
+  if (!value) {
+    context.Error(object, field, expected);
     return fallback;
   }
-  return it->get<float>();
+  return std::move(*value);
+}
+}  // namespace
+
+float LoadContext::Float(const GameObject& object, const Json& fields, const char* field, float fallback,
+                         const Range& range) {
+  return ReadChecked<float>(*this, object, fields, field, fallback,
+                            [&](const Json& v, std::string& e) { return json_check::Float(v, range, e); });
 }
 
-int LoadContext::Int(const GameObject& object, const Json& fields, const char* field, int fallback) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return fallback;
-  if (!it->is_number_integer()) {
-    Error(object, field, "expected an integer");
-    return fallback;
-  }
-  return it->get<int>();
+int LoadContext::Int(const GameObject& object, const Json& fields, const char* field, int fallback, const Range& range) {
+  return ReadChecked<int>(*this, object, fields, field, fallback,
+                          [&](const Json& v, std::string& e) { return json_check::Int(v, range, e); });
 }
 
 bool LoadContext::Bool(const GameObject& object, const Json& fields, const char* field, bool fallback) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return fallback;
-  if (!it->is_boolean()) {
-    Error(object, field, "expected true or false");
-    return fallback;
-  }
-  return it->get<bool>();
+  return ReadChecked<bool>(*this, object, fields, field, fallback, json_check::Bool);
 }
 
 std::string LoadContext::String(const GameObject& object, const Json& fields, const char* field, std::string fallback) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return fallback;
-  if (!it->is_string()) {
-    Error(object, field, "expected a string");
-    return fallback;
-  }
-  return it->get<std::string>();
+  return ReadChecked<std::string>(*this, object, fields, field, std::move(fallback), json_check::String);
 }
 
-Vector3 LoadContext::Vec3(const GameObject& object, const Json& fields, const char* field, Vector3 fallback) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return fallback;
-  Vector3 v;
-  if (!ReadVec3(*it, v)) {
-    Error(object, field, "expected [x, y, z] of finite numbers");
-    return fallback;
-  }
-  return v;
+Vector3 LoadContext::Vec3(const GameObject& object, const Json& fields, const char* field, Vector3 fallback,
+                          const Range& range) {
+  return ReadChecked<Vector3>(*this, object, fields, field, fallback,
+                              [&](const Json& v, std::string& e) { return json_check::Vec3(v, range, e); });
 }
 
 std::vector<std::string> LoadContext::Strings(const GameObject& object, const Json& fields, const char* field) {
   std::vector<std::string> out;
   auto it = fields.find(field);
   if (it == fields.end()) return out;
-  if (!it->is_array()) {
+  const bool strings = it->is_array() && std::all_of(it->begin(), it->end(), [](const Json& v) { return v.is_string(); });
+  if (!strings) {
     Error(object, field, "expected a list of strings");
     return out;
   }
-  for (const Json& v : *it) {
-    if (!v.is_string()) {
-      Error(object, field, "expected a list of strings");
-      return {};
-    }
-    out.push_back(v.get<std::string>());
-  }
+  for (const Json& v : *it) out.push_back(v.get<std::string>());
   return out;
+}
+
+bool LoadContext::ClaimSingle(std::string_view kind, const GameObject& object) {
+  if (std::find(claimed_.begin(), claimed_.end(), kind) == claimed_.end()) {
+    claimed_.emplace_back(kind);
+    return true;
+  }
+  Error(object, kind, "the level has more than one");
+  return false;
 }
 
 std::map<std::string, ComponentRegistry::Reader, std::less<>>& ComponentRegistry::readers() {
@@ -167,7 +154,7 @@ void ReadLayer(GameObject& object, const Json& description, LoadContext& context
       return;
     }
   }
-  context.Error(object, "layer", "unknown layer " + it->dump());
+  context.Error(object, "layer", "unknown layer " + json_check::Describe(*it));
 }
 
 void ReadComponents(GameObject& object, const Json& description, LoadContext& context) {
@@ -197,7 +184,18 @@ void ReadComponents(GameObject& object, const Json& description, LoadContext& co
 }
 }  // namespace
 
-void FillObject(GameObject& object, const Json& description, LoadContext& context, bool applyTransform) {
+namespace {
+// An object of the build whose children are still being made.
+struct Building {
+  GameObject* object;
+  const Json* description;
+  const Json* children;  // its list of children, or null
+  size_t nextChild;
+  int depth;  // 1 for the object the build started at
+};
+
+// Tag, layer, transform and components: everything but the children and the active flag.
+void FillOwnFields(GameObject& object, const Json& description, LoadContext& context, bool applyTransform) {
   object.tag = context.String(object, description, "tag", object.tag);
   ReadLayer(object, description, context);
   if (applyTransform) {
@@ -207,27 +205,83 @@ void FillObject(GameObject& object, const Json& description, LoadContext& contex
     t.SetLocalScale(context.Vec3(object, description, "scale", Vector3(1)));
   }
   ReadComponents(object, description, context);
-  if (auto children = description.find("children"); children != description.end()) {
-    if (!children->is_array()) {
-      context.Error(object, "children", "expected a list");
-    } else {
-      for (const Json& child : *children) BuildObject(child, object.engine(), context, &object);
-    }
-  }
-  // Deactivate last, so the whole tree exists before anything reacts to it.
-  if (!context.Bool(object, description, "active", true)) object.SetActive(false);
 }
 
-GameObject* BuildObject(const Json& description, Engine& engine, LoadContext& context, GameObject* parent) {
+const Json* ChildList(const GameObject& object, const Json& description, LoadContext& context) {
+  const auto children = description.find("children");
+  if (children == description.end()) return nullptr;
+  if (!children->is_array()) {
+    context.Error(object, "children", "expected a list");
+    return nullptr;
+  }
+  return &*children;
+}
+
+bool NameTaken(const std::string& name, const GameObject* parent, const LoadContext& context) {
+  if (parent) {
+    const auto& siblings = parent->transform().children();
+    return std::any_of(siblings.begin(), siblings.end(), [&](const Transform* t) { return t->gameObject().name == name; });
+  }
+  return name.find('/') == std::string::npos && context.Find(name) != nullptr;
+}
+
+// Makes one object of a description and fills its own fields; null when it is not an object.
+GameObject* CreateObject(const Json& description, Engine& engine, LoadContext& context, GameObject* parent) {
   if (!description.is_object()) {
     context.Error(parent ? parent->name : std::string("objects"), "an object description must be a JSON object");
     return nullptr;
   }
-  const std::string name = description.value("name", std::string("GameObject"));
-  GameObject& object = engine.CreateGameObject(name, parent ? &parent->transform() : nullptr);
+  const auto name = description.find("name");
+  const std::string ownName = name != description.end() && name->is_string() ? name->get<std::string>() : "GameObject";
+  const bool taken = NameTaken(ownName, parent, context);
+  GameObject& object = engine.CreateGameObject(ownName, parent ? &parent->transform() : nullptr);
+  if (name != description.end() && !name->is_string()) {
+    context.Error(object, "name", "expected a string, got " + json_check::Describe(*name));
+  }
+  // A reference by path would reach only the first of the two.
+  if (taken) context.Error(object, "name", "another object at the same place has this name");
   if (!parent) context.AddRoot(object);
-  FillObject(object, description, context, true);
+  FillOwnFields(object, description, context, true);
   return &object;
+}
+
+// Builds the children of `root` depth first, in file order, each object's components read before
+// its children; an object is deactivated only once its whole subtree exists, so nothing reacts
+// to a half-built tree.
+void BuildChildren(GameObject& root, const Json& description, LoadContext& context) {
+  std::vector<Building> stack;
+  stack.push_back({&root, &description, ChildList(root, description, context), 0, 1});
+  while (!stack.empty()) {
+    Building& top = stack.back();
+    if (top.children && top.nextChild < top.children->size()) {
+      if (top.depth >= MAX_OBJECT_DEPTH) {
+        context.Error(*top.object, "children",
+                      "objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels; no level needs that many");
+        top.children = nullptr;
+        continue;
+      }
+      const Json& child = (*top.children)[top.nextChild++];
+      const int depth = top.depth + 1;
+      if (GameObject* made = CreateObject(child, top.object->engine(), context, top.object)) {
+        stack.push_back({made, &child, ChildList(*made, child, context), 0, depth});
+      }
+      continue;
+    }
+    if (!context.Bool(*top.object, *top.description, "active", true)) top.object->SetActive(false);
+    stack.pop_back();
+  }
+}
+}  // namespace
+
+void FillObject(GameObject& object, const Json& description, LoadContext& context, bool applyTransform) {
+  FillOwnFields(object, description, context, applyTransform);
+  BuildChildren(object, description, context);
+}
+
+GameObject* BuildObject(const Json& description, Engine& engine, LoadContext& context, GameObject* parent) {
+  GameObject* object = CreateObject(description, engine, context, parent);
+  if (object) BuildChildren(*object, description, context);
+  return object;
 }
 
 }  // namespace engine

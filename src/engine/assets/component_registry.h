@@ -19,8 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/json_reader.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -28,7 +27,10 @@ namespace engine {
 class GameObject;
 class Engine;
 class Template;
-using Json = nlohmann::json;
+
+// How deep objects may nest through "children" (the shipped levels nest 4 deep): a deeper tree
+// is refused with an error on the object whose children go too deep.
+inline constexpr int MAX_OBJECT_DEPTH = 16;
 
 // The state of one scene or template build: where errors are collected and references resolved.
 class LoadContext {
@@ -55,13 +57,20 @@ class LoadContext {
   // Resolves `path` read from `field`; reports an error naming both when nothing is there.
   GameObject* Require(const GameObject& from, std::string_view field, std::string_view path);
 
-  // Typed field readers that report a wrong type or shape as an error on `object`.
-  float Float(const GameObject& object, const Json& fields, const char* field, float fallback);
-  int Int(const GameObject& object, const Json& fields, const char* field, int fallback);
+  // Typed field readers that report a wrong type, shape or range as one error on `object` and
+  // return the fallback; a missing field returns the fallback. Numbers are held to `range`
+  // within the limits every read keeps (json_reader.h): a float within ±FLOAT_LIMIT, an int
+  // within 32 bits, each coordinate of a Vec3 within ±WORLD_LIMIT.
+  float Float(const GameObject& object, const Json& fields, const char* field, float fallback, const Range& range = {});
+  int Int(const GameObject& object, const Json& fields, const char* field, int fallback, const Range& range = {});
   bool Bool(const GameObject& object, const Json& fields, const char* field, bool fallback);
   std::string String(const GameObject& object, const Json& fields, const char* field, std::string fallback);
-  Vector3 Vec3(const GameObject& object, const Json& fields, const char* field, Vector3 fallback);
+  Vector3 Vec3(const GameObject& object, const Json& fields, const char* field, Vector3 fallback, const Range& range = {});
   std::vector<std::string> Strings(const GameObject& object, const Json& fields, const char* field);
+
+  // For a component a scene may hold only one of (`kind`): true for the first object that
+  // claims it; a later claim is an error on that object, "the level has more than one".
+  bool ClaimSingle(std::string_view kind, const GameObject& object);
 
   std::vector<std::string> skippedTypes;  // component types with no reader, one entry each
 
@@ -71,6 +80,7 @@ class LoadContext {
   std::vector<std::string> errors_;
   std::vector<std::function<void()>> deferred_;
   std::vector<GameObject*> roots_;
+  std::vector<std::string> claimed_;
 };
 
 class ComponentRegistry {
@@ -96,7 +106,10 @@ struct ComponentReaderRegistration {
 using LayerResolver = std::function<std::optional<int>(std::string_view name)>;
 void SetLayerResolver(LayerResolver resolver);
 
-// Builds one object (and its children) from its description; errors go to `context`.
+// Builds one object (and its children) from its description; errors go to `context`. Two
+// siblings of one name are an error (a path would reach only the first), and so is a tree
+// nested deeper than MAX_OBJECT_DEPTH. The tree is walked with a stack of its own, not by
+// recursion, so no file can exhaust the call stack.
 GameObject* BuildObject(const Json& description, Engine& engine, LoadContext& context, GameObject* parent);
 // Applies a description to an object that exists already (a template's root); its transform is
 // left alone unless `applyTransform`.

@@ -1,8 +1,5 @@
 #include "engine/assets/content.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -14,25 +11,7 @@ std::filesystem::path& Content::root_() {
 }
 
 std::optional<Json> Content::ReadJson(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": file is missing or cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) {
-    try {
-      (void)Json::parse(text.str());
-    } catch (const Json::exception& e) {  // also a number too large for a double
-      error = file.string() + ": not valid JSON (" + e.what() + ")";
-      return std::nullopt;
-    }
-    error = file.string() + ": not valid JSON";
-    return std::nullopt;
-  }
-  return parsed;
+  return ReadJsonFile(file, error);
 }
 
 bool BuildSceneFromContent(Engine& engine, Scene& scene, const std::string& key, std::string& error) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/json_reader.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ class Content {
   static std::filesystem::path LevelFile(const std::string& key) { return Root() / "levels" / (key + ".json"); }
   static std::filesystem::path DataFile(const std::string& name) { return Root() / "data" / (name + ".json"); }
 
-  // Reads and parses a JSON file; on failure returns nothing and sets `error` to a sentence that
-  // names the file and what is wrong with it.
+  // Reads and parses a JSON file (ReadJsonFile); on failure returns nothing and sets `error` to a
+  // sentence that names the file and what is wrong with it.
   static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error);
 
  private:

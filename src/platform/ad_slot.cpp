@@ -15,12 +15,18 @@ std::string AdSlot::FillError() const {
   return {};
 }
 
+bool AdSlot::DrawFill() {
+  if (settings_.adFillRate >= 1) return true;
+  return std::uniform_real_distribution<double>(0, 1)(fillDraws_) < settings_.adFillRate;
+}
+
 void AdSlot::Load(std::string adUnit) {
   if (state_ != State::Empty) return;
   state_ = State::Loading;
   adUnit_ = std::move(adUnit);
   calls_.After(settings_.adFillDelaySeconds, [this] {
-    const std::string error = FillError();
+    std::string error = FillError();
+    if (error.empty() && !DrawFill()) error = std::string("no fill this time for ") + AdFormatName(format_);
     state_ = error.empty() ? State::Ready : State::Empty;
     if (onLoadDone_) onLoadDone_(error);
   });

@@ -2,8 +2,11 @@
 // The inventory of one ad unit: empty, loading, or holding one filled ad until it is shown.
 // Whether a load fills is decided by the settings (network, inventory for the format) when the
 // simulated fill delay has passed, so a test can switch fill off before a load and see it fail.
+// Below a fill rate of 1, each load also fills only by a draw from the slot's own sequence
+// (fixed seed: the same run fills the same loads).
 
 #include <functional>
+#include <random>
 #include <string>
 
 #include "platform/ad_types.h"
@@ -35,8 +38,11 @@ class AdSlot {
   AdFormat format_;
   const PlatformSettings& settings_;
   std::function<void(const std::string&)> onLoadDone_;
+  bool DrawFill();
+
   State state_ = State::Empty;
   std::string adUnit_;
+  std::minstd_rand fillDraws_{7};
   MainThreadCalls calls_;
 };
 

@@ -67,6 +67,8 @@ class Analytics {
   // The records of this run, oldest first, and the event names alone.
   const std::deque<RecordLog::Record>& records() const { return log_.records(); }
   std::vector<std::string> EventNames() const;
+  // The records whose `key` holds the text `value`, oldest first.
+  std::deque<RecordLog::Record> Where(std::string_view key, std::string_view value) const { return log_.Where(key, value); }
   std::optional<std::string> UserProperty(std::string_view name) const;
 
  private:

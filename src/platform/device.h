@@ -29,19 +29,27 @@ class NetworkState {
   std::optional<bool> lastAnswer_;
 };
 
-// Opening a URL hands it to the system. The stand-in only records it: starting a browser or a
-// command with text that came from a server is not something a game should do.
+// Opening a URL hands it to the system. Every request is recorded; on the desktop a web link
+// (http or https only: a link can come from a server) is also handed to the desktop's opener,
+// as one argument, never through a shell.
 class UrlOpener {
  public:
+  static constexpr const char* DESKTOP_OPENER = "xdg-open";
+
   explicit UrlOpener(RecordLog& log) : log_(log) {}
 
+  void SetDesktop(bool desktop) { desktop_ = desktop; }
   void Open(std::string_view url);
   const std::vector<std::string>& opened() const { return opened_; }
 
  private:
   RecordLog& log_;
   std::vector<std::string> opened_;
+  bool desktop_ = false;
 };
+
+// Whether `url` is an http or https link with something after the scheme.
+bool IsWebLink(std::string_view url);
 
 class Vibration {
  public:

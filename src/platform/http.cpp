@@ -62,6 +62,12 @@ void Configure(Transfer& t, const std::string& url, const HttpOptions& options) 
   curl_easy_setopt(e, CURLOPT_USERAGENT, "hidehunt/" HH_VERSION);
 }
 
+HttpOptions Tightened(HttpOptions options, HttpRequestLimits limits) {
+  if (limits.maxBodyBytes > 0) options.maxBodyBytes = std::min(options.maxBodyBytes, limits.maxBodyBytes);
+  if (limits.totalTimeoutMs > 0) options.totalTimeoutMs = std::min(options.totalTimeoutMs, limits.totalTimeoutMs);
+  return options;
+}
+
 }  // namespace
 
 Http::Http(const PlatformSettings& settings, HttpOptions options) : settings_(settings), options_(options) {
@@ -81,27 +87,29 @@ Http::~Http() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void Http::GetText(const std::string& url, std::function<void(const HttpTextResponse&)> done) {
+void Http::GetText(const std::string& url, std::function<void(const HttpTextResponse&)> done,
+                   HttpRequestLimits limits) {
   Send(url, [done = std::move(done)](Result&& r) {
     HttpTextResponse response;
     response.statusCode = r.statusCode;
     response.error = std::move(r.error);
     response.text = std::move(r.body);
     if (done) done(response);
-  });
+  }, limits);
 }
 
-void Http::GetBytes(const std::string& url, std::function<void(const HttpBytesResponse&)> done) {
+void Http::GetBytes(const std::string& url, std::function<void(const HttpBytesResponse&)> done,
+                    HttpRequestLimits limits) {
   Send(url, [done = std::move(done)](Result&& r) {
     HttpBytesResponse response;
     response.statusCode = r.statusCode;
     response.error = std::move(r.error);
     response.bytes.assign(r.body.begin(), r.body.end());
     if (done) done(response);
-  });
+  }, limits);
 }
 
-void Http::Send(const std::string& url, Deliver deliver) {
+void Http::Send(const std::string& url, Deliver deliver, HttpRequestLimits limits) {
   if (!engine::Engine::HasCurrent()) {
     engine::Log::Error("Http: GET " + url + " without a running engine is dropped");
     return;
@@ -116,7 +124,7 @@ void Http::Send(const std::string& url, Deliver deliver) {
   } else {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(Job{id, url, &engine});
+      queue_.push_back(Job{id, url, &engine, Tightened(options_, limits)});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
   }
@@ -150,8 +158,8 @@ void Http::WorkerLoop() {
       t->easy = curl_easy_init();
       t->id = job.id;
       t->engine = job.engine;
-      t->cap = options_.maxBodyBytes;
-      Configure(*t, job.url, options_);
+      t->cap = job.options.maxBodyBytes;
+      Configure(*t, job.url, job.options);
       curl_multi_add_handle(multi, t->easy);
       running[t->easy] = std::move(t);
     }
@@ -169,7 +177,7 @@ void Http::WorkerLoop() {
       result.statusCode = static_cast<int>(status);
       const CURLcode code = message->data.result;
       if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        result.error = "response body is larger than the limit of " + std::to_string(options_.maxBodyBytes) + " bytes";
+        result.error = "response body is larger than the limit of " + std::to_string(t.cap) + " bytes";
       } else if (code != CURLE_OK) {
         result.error = curl_easy_strerror(code);
         if (t.errorText[0]) result.error += std::string(": ") + t.errorText;

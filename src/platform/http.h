@@ -36,6 +36,13 @@ struct HttpOptions {
   int maxRedirects = 5;
 };
 
+// Tighter limits for one request (a small JSON document needs neither 32 MiB nor a minute);
+// a zero keeps the client's.
+struct HttpRequestLimits {
+  size_t maxBodyBytes = 0;
+  long totalTimeoutMs = 0;
+};
+
 struct HttpResponse {
   int statusCode = 0;  // 0 when no HTTP answer arrived
   std::string error;   // empty on success; a 4xx or 5xx answer is an error too
@@ -60,8 +67,10 @@ class Http {
   // From the main thread, with an engine running; `done` runs on the main thread. Without
   // network (the settings) or with a URL that is not http(s), `done` gets the error at the next
   // frame and nothing is sent.
-  void GetText(const std::string& url, std::function<void(const HttpTextResponse&)> done);
-  void GetBytes(const std::string& url, std::function<void(const HttpBytesResponse&)> done);
+  void GetText(const std::string& url, std::function<void(const HttpTextResponse&)> done,
+               HttpRequestLimits limits = {});
+  void GetBytes(const std::string& url, std::function<void(const HttpBytesResponse&)> done,
+                HttpRequestLimits limits = {});
 
   // Requests sent and not yet delivered.
   int PendingCount() const { return static_cast<int>(deliveries_->callbacks.size()); }
@@ -84,9 +93,10 @@ class Http {
     std::uint64_t id;
     std::string url;
     engine::Engine* engine;
+    HttpOptions options;
   };
 
-  void Send(const std::string& url, Deliver deliver);
+  void Send(const std::string& url, Deliver deliver, HttpRequestLimits limits);
   void PostResult(engine::Engine& engine, std::uint64_t id, Result result);
   void WorkerLoop();
 

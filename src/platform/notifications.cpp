@@ -1,6 +1,7 @@
 #include "platform/notifications.h"
 
 #include "engine/core/log.h"
+#include "platform/desktop_launcher.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ int Notifications::Send(const LocalNotification& notification, std::string_view 
   const int id = nextId_++;
   const Entry& entry = notifications_[id] = Entry{std::string(channelId), notification};
   Record("send", id, &entry);
+  ShowOnDesktopWhenDue(id);
   return id;
 }
 
@@ -38,6 +40,7 @@ void Notifications::Update(int id, const LocalNotification& notification, std::s
   if (it == notifications_.end()) return;
   it->second = Entry{std::string(channelId), notification};
   Record("update", id, &it->second);
+  ShowOnDesktopWhenDue(id);
 }
 
 void Notifications::Cancel(int id) {
@@ -65,6 +68,22 @@ int Notifications::ScheduledCount() const {
   int count = 0;
   for (const auto& [id, entry] : notifications_) count += Status(id) == NotificationStatus::Scheduled;
   return count;
+}
+
+// A later update moves the fire time; the earlier wake-up then finds another time and does nothing.
+void Notifications::ShowOnDesktopWhenDue(int id) {
+  if (!desktop_) return;
+  const auto fireTime = notifications_.at(id).notification.fireTime;
+  const auto wait = std::chrono::duration<float>(fireTime - std::chrono::system_clock::now()).count();
+  calls_.After(wait > 0 ? wait : 0, [this, id, fireTime] {
+    const auto it = notifications_.find(id);
+    if (it == notifications_.end() || it->second.notification.fireTime != fireTime) return;
+    if (!DesktopLauncher::IsAvailable(DESKTOP_SENDER)) return;
+    const LocalNotification& n = it->second.notification;
+    if (DesktopLauncher::Launch({DESKTOP_SENDER, "--app-name=Hide & Hunt", "--", n.title, n.text})) {
+      Record("desktop_show", id, &it->second);
+    }
+  });
 }
 
 void Notifications::Record(std::string_view action, int id, const Entry* entry) {

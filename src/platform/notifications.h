@@ -4,12 +4,17 @@
 // passes, delivered after) and records every call in platform_events.jsonl. A phone keeps
 // scheduled notifications across runs of the game; the game only asks about the ones it
 // scheduled in the same run, so these live for the run.
+//
+// On the desktop a notification whose fire time comes while the game runs is also shown through
+// the desktop's notification service (notify-send, when installed), its texts passed as
+// arguments, never through a shell.
 
 #include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/main_thread.h"
 #include "platform/record_log.h"
 
 namespace platform {
@@ -33,7 +38,11 @@ enum class NotificationStatus { Unknown = 0, Scheduled = 1, Delivered = 2 };
 
 class Notifications {
  public:
+  static constexpr const char* DESKTOP_SENDER = "notify-send";
+
   explicit Notifications(RecordLog& log) : log_(log) {}
+
+  void SetDesktop(bool desktop) { desktop_ = desktop; }
 
   void RegisterChannel(const NotificationChannel& channel);
   // The new notification's id, or 0 (logged) when the channel was never registered.
@@ -54,8 +63,11 @@ class Notifications {
     LocalNotification notification;
   };
   void Record(std::string_view action, int id, const Entry* entry);
+  void ShowOnDesktopWhenDue(int id);
 
   RecordLog& log_;
+  bool desktop_ = false;
+  MainThreadCalls calls_;
   std::map<std::string, NotificationChannel, std::less<>> channels_;
   std::map<int, Entry> notifications_;
   int nextId_ = 1;

@@ -37,6 +37,9 @@ const NamedField FIELDS[] = {
     {"analyticsAvailable", &PlatformSettings::analyticsAvailable},
     {"remoteConfigDelaySeconds", &PlatformSettings::remoteConfigDelaySeconds},
     {"reviewDelaySeconds", &PlatformSettings::reviewDelaySeconds},
+    {"adFillRate", &PlatformSettings::adFillRate},
+    {"remoteConfigUrl", &PlatformSettings::remoteConfigUrl},
+    {"promotionServerUrl", &PlatformSettings::promotionServerUrl},
 };
 
 // Writes `value` into the field when the types agree; false otherwise. Durations and amounts

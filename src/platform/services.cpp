@@ -10,7 +10,7 @@ Services::Services(const std::filesystem::path& dataDir, std::optional<PlatformS
       ads_(settings_, adScreen_),
       appOpenAds_(settings_, adScreen_),
       analytics_(dataDir / Analytics::FILE_NAME, settings_),
-      remoteConfig_(dataDir / RemoteConfig::FILE_NAME, settings_),
+      remoteConfig_(dataDir / RemoteConfig::FILE_NAME, settings_, &http_),
       notifications_(deviceEvents_),
       review_(settings_, deviceEvents_),
       packages_(dataDir / PackageProbe::FILE_NAME, deviceEvents_),
@@ -23,5 +23,11 @@ Services::Services(const std::filesystem::path& dataDir, std::optional<PlatformS
 }
 
 Services::~Services() { current_ = previous_; }
+
+void Services::EnableDesktop(bool adsWaitForClose) {
+  adScreen_.SetPresentation(adsWaitForClose ? AdScreen::Presentation::WaitForClose : AdScreen::Presentation::AutoClose);
+  urls_.SetDesktop(true);
+  notifications_.SetDesktop(true);
+}
 
 }  // namespace platform

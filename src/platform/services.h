@@ -55,6 +55,10 @@ class Services {
   Vibration& vibration() { return vibration_; }
   NetworkState& network() { return network_; }
   Http& http() { return http_; }
+  // The game runs in a window: full-screen ads wait for the player to close them (unless
+  // `adsWaitForClose` is false, as for the autopilot), web links open in the desktop's browser
+  // and due notifications show on the desktop.
+  void EnableDesktop(bool adsWaitForClose = true);
   // What the device services recorded (platform_events.jsonl).
   const RecordLog& deviceEvents() const { return deviceEvents_; }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "services/ad_manager.h"
+#include "services/inter_ingame.h"
 
 namespace hh {
 
@@ -11,12 +13,29 @@ AdsManager& AdsManager::Instance() {
   return manager;
 }
 
-bool AdsManager::ShowInterstitial(std::string_view placement, int) {
+bool AdsManager::ShowInterstitial(std::string_view placement, int adsId) {
   ++interstitialRequests;
-  engine::Log::Info("Interstitial '" + std::string(placement) + "': nothing loaded");
-  return false;
+  AdManager* ads = AdManager::Instance();
+  if (!ads) {
+    engine::Log::Info("Interstitial '" + std::string(placement) + "': no ads manager in this run");
+    return false;
+  }
+  return ads->ShowInterstitial(placement, static_cast<ShowType>(adsId));
 }
 
-void AdsManager::ShowBanner(int) { ++bannerRequests; }
+void AdsManager::ShowBanner(int bannerId) {
+  ++bannerRequests;
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(bannerId);
+}
+
+void AdsManager::ShowInLevelCountdown() {
+  ++inLevelCountdownRequests;
+  if (InterIngame* countdown = InterIngame::Instance()) countdown->Show();
+}
+
+void AdsManager::CancelShowInter() {
+  ++inLevelCancels;
+  if (InterIngame* countdown = InterIngame::Instance()) countdown->CancelShowInter();
+}
 
 }  // namespace hh

@@ -1,7 +1,7 @@
 #pragma once
-// The game's side of advertising: placements and policy over the platform's ads service.
-// For now it answers that nothing is loaded, so the game flow's guards can be exercised; the
-// full policy (rewarded videos, fallbacks, app-open ads) comes with the advertising work.
+// The calls the game flow and the level manager make today, handed on to the ads manager and the
+// ad break count-down; they count what was asked, which the game flow's tests read. Callers move
+// to AdManager and InterIngame directly, and then this goes.
 
 #include <string_view>
 
@@ -18,8 +18,8 @@ class AdsManager {
   bool ShowInterstitial(std::string_view placement, int adsId);
   void ShowBanner(int bannerId);
   // The in-level interstitial's five-second count-down, and its cancellation.
-  void ShowInLevelCountdown() { ++inLevelCountdownRequests; }
-  void CancelShowInter() { ++inLevelCancels; }
+  void ShowInLevelCountdown();
+  void CancelShowInter();
 
   int interstitialRequests = 0;
   int bannerRequests = 0;

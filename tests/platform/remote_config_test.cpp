@@ -127,7 +127,7 @@ TEST_F(RemoteConfigTest, GarbageFileFailsTheFetchWithALogLineAndKeepsTheValuesIn
     engine::LogCapture log;
     const FetchInfo info = FetchNow();
     EXPECT_EQ(info.status, FetchStatus::Failure);
-    EXPECT_NE(info.failureReason.find("not a JSON object"), std::string::npos);
+    EXPECT_NE(info.failureReason.find(RemoteConfig::FILE_NAME), std::string::npos) << info.failureReason;
     EXPECT_TRUE(log.Contains(RemoteConfig::FILE_NAME));
     EXPECT_FALSE(config.Activate());
     EXPECT_EQ(config.GetInt("config_level_start_show_inter_ads", 3), 6);

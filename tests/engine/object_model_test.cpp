@@ -70,6 +70,73 @@ TEST(ObjectModel, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(childHandle);
 }
 
+// Counts the destroy hook, and can destroy another object at once from inside it, as effect
+// owners do with their children.
+struct DestroyCounter : Component {
+  int* destroyed = nullptr;
+  Handle<GameObject> destroyAtOnce;
+  void OnDestroy() override {
+    ++*destroyed;
+    if (GameObject* other = destroyAtOnce.Get()) gameObject().engine().DestroyImmediate(*other);
+  }
+};
+
+// A parent with a child; the child carries a counting component.
+struct DestroyOrderFixture {
+  Engine engine;
+  int destroyed = 0;
+  GameObject& parent = engine.CreateGameObject("parent");
+  GameObject& child = engine.CreateGameObject("child", &parent.transform());
+  DestroyCounter& counter = child.AddComponent<DestroyCounter>();
+  DestroyOrderFixture() { counter.destroyed = &destroyed; }
+};
+
+struct DestroyOrder {
+  const char* name;
+  void (*calls)(DestroyOrderFixture&);
+};
+
+// The end-of-frame sweep must find every queued object and component already gone, whichever
+// way it went; under the sanitizer build a stale pointer here is a heap-use-after-free.
+TEST(ObjectModel, DeferredDestroyOfSomethingDestroyedAtOnceSweepsNothingTwice) {
+  const DestroyOrder orders[] = {
+      {"the object itself", [](DestroyOrderFixture& f) {
+         f.engine.Destroy(f.child);
+         f.engine.DestroyImmediate(f.child);
+       }},
+      {"its parent", [](DestroyOrderFixture& f) {
+         f.engine.Destroy(f.child);
+         f.engine.DestroyImmediate(f.parent);
+       }},
+      {"the object of a queued component", [](DestroyOrderFixture& f) {
+         f.engine.Destroy(f.counter);
+         f.engine.DestroyImmediate(f.child);
+       }},
+      {"a queued component and its parent's tree", [](DestroyOrderFixture& f) {
+         f.engine.Destroy(f.counter);
+         f.engine.Destroy(f.parent);
+         f.engine.DestroyImmediate(f.parent);
+       }},
+      {"a hook destroying a fellow of its own sweep", [](DestroyOrderFixture& f) {
+         f.counter.destroyAtOnce = &f.parent;
+         f.engine.Destroy(f.parent);
+       }},
+  };
+  for (const DestroyOrder& order : orders) {
+    SCOPED_TRACE(order.name);
+    DestroyOrderFixture f;
+    Handle<GameObject> parent(f.parent), child(f.child);
+    Handle<Component> counter(f.counter);
+    order.calls(f);
+    f.engine.Step(1 / 60.0f);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(counter);
+    EXPECT_EQ(f.destroyed, 1);
+    f.engine.Step(1 / 60.0f);  // nothing left over for a later sweep
+    EXPECT_EQ(f.destroyed, 1);
+  }
+}
+
 TEST(ObjectModel, WorldPoseFollowsParent) {
   Engine engine;
   GameObject& parent = engine.CreateGameObject("parent");

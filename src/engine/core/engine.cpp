@@ -199,18 +199,21 @@ void Engine::Destroy(GameObject& object) {
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
   for (GameObject* o : tree) o->destroyRequested_ = true;
-  pendingDestroyObjects_.push_back(&object);
+  pendingDestroyObjects_.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
-  pendingDestroyComponents_.push_back(&component);
+  pendingDestroyComponents_.emplace_back(&component);
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
+  // An OnDestroy may ask for an object that a removal under way already holds; that removal
+  // frees it, once.
+  std::erase_if(tree, [](const GameObject* o) { return o->removing_; });
   DestroyNow(tree);
 }
 
@@ -227,6 +230,7 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(std::vector<GameObject*>& doomed) {
+  for (GameObject* o : doomed) o->removing_ = true;
   // Hooks first, for every doomed object, while the whole tree still exists.
   for (GameObject* o : doomed) {
     o->destroyRequested_ = true;
@@ -248,17 +252,21 @@ void Engine::DestroyNow(std::vector<GameObject*>& doomed) {
 void Engine::FlushDestroyed() {
   // OnDestroy may destroy more; keep sweeping until nothing is left.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-    std::vector<Component*> components;
+    std::vector<Handle<Component>> components;
     components.swap(pendingDestroyComponents_);
-    for (Component* c : components) {
-      if (c->gameObject().destroyRequested_) continue;  // goes with its object below
+    for (const Handle<Component>& queued : components) {
+      // Resolved one by one: an OnDestroy above may have destroyed the next one at once.
+      Component* c = queued.Get();
+      if (!c || c->gameObject().destroyRequested_) continue;  // gone, or goes with its object below
       DestroyComponentNow(*c);
       c->gameObject().RemoveComponent(c);
     }
-    std::vector<GameObject*> roots;
+    std::vector<Handle<GameObject>> roots;
     roots.swap(pendingDestroyObjects_);
     std::vector<GameObject*> doomed;
-    for (GameObject* root : roots) CollectTree(*root, doomed);
+    for (const Handle<GameObject>& root : roots) {
+      if (GameObject* o = root.Get()) CollectTree(*o, doomed);
+    }
     std::unordered_set<GameObject*> seen;
     std::erase_if(doomed, [&](GameObject* o) { return !seen.insert(o).second; });
     if (!doomed.empty()) DestroyNow(doomed);

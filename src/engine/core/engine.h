@@ -149,8 +149,10 @@ class Engine {
   int dormantDepth_ = 0;
   std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
   std::vector<Handle<Component>> pendingStarts_;
-  std::vector<GameObject*> pendingDestroyObjects_;
-  std::vector<Component*> pendingDestroyComponents_;
+  // Handles, not pointers: a queued object or component may be destroyed at once before the
+  // sweep (DestroyImmediate of it, of a parent, of a component's object), and then reads as null.
+  std::vector<Handle<GameObject>> pendingDestroyObjects_;
+  std::vector<Handle<Component>> pendingDestroyComponents_;
   double fixedAccumulator_ = 0;
 
   struct SystemEntry {

@@ -114,6 +114,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  bool removing_ = false;  // in the list of a removal that is running its hooks
   bool dormant_ = false;  // being built: components wait for Awake until the build is done
 };
 

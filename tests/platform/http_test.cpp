@@ -186,18 +186,31 @@ TEST_F(HttpTest, OfflineDeviceSendsNothing) {
   EXPECT_EQ(server.RequestCount(), 0);
 }
 
-TEST_F(HttpTest, HungRequestTimesOutWithoutHoldingUpOthers) {
+TEST_F(HttpTest, HeldRequestDoesNotHoldUpOthers) {
+  Http http(settings, Options());
+  std::optional<HttpTextResponse> held;
+  http.GetText(server.Url("/hang"), [&](const HttpTextResponse& r) { held = r; });
+  ASSERT_TRUE(PumpUntil(engine, [&] { return server.RequestCount() == 1; }));
+  const auto quick = GetText(http, server.Url("/list"));
+  ASSERT_TRUE(quick);
+  EXPECT_TRUE(quick->Succeeded()) << quick->error;
+  EXPECT_FALSE(held.has_value());  // the server has not answered it yet
+  EXPECT_EQ(http.PendingCount(), 1);
+  server.ReleaseHung();
+  ASSERT_TRUE(PumpUntil(engine, [&] { return held.has_value(); }));
+  EXPECT_TRUE(held->Succeeded()) << held->error;
+  EXPECT_EQ(held->text, "released");
+}
+
+TEST_F(HttpTest, RequestNeverAnsweredTimesOut) {
   HttpOptions options = Options();
-  options.totalTimeoutMs = 1500;
+  options.totalTimeoutMs = 200;  // the server never answers, so no speed of machine beats it
   Http http(settings, options);
   std::optional<HttpTextResponse> hung;
   http.GetText(server.Url("/hang"), [&](const HttpTextResponse& r) { hung = r; });
-  const auto quick = GetText(http, server.Url("/list"));
-  ASSERT_TRUE(quick);
-  EXPECT_TRUE(quick->Succeeded());
-  EXPECT_FALSE(hung.has_value());  // still waiting while the other one came back
   ASSERT_TRUE(PumpUntil(engine, [&] { return hung.has_value(); }));
   EXPECT_FALSE(hung->Succeeded());
+  EXPECT_EQ(hung->statusCode, 0);
   EXPECT_NE(hung->error.find("imeout"), std::string::npos) << hung->error;
 }
 

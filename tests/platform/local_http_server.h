@@ -1,8 +1,9 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for testing the HTTP client
 // against real sockets. Each path answers with a fixed reply; a connection is served on its own
-// thread, so a reply that never comes ("hang") does not hold up the others. The destructor stops
-// and joins every thread.
+// thread, so a reply held back ("hang") does not hold up the others. A held reply is sent when
+// the test says so (ReleaseHung), never on a clock, so a test can tell "still waiting" from
+// "answered" however fast the machine is. The destructor stops and joins every thread.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -34,7 +35,7 @@ class LocalHttpServer {
     std::string body;
     Framing framing = Framing::Length;
     std::vector<std::string> headers;  // extra header lines
-    bool hang = false;                 // read the request, never answer
+    bool hang = false;                 // read the request, answer only once released
 
     static Reply Answer(int status, std::string body, Framing framing = Framing::Length) {
       Reply r;
@@ -48,8 +49,9 @@ class LocalHttpServer {
       r.headers.push_back("Location: " + location);
       return r;
     }
-    static Reply Hang() {
-      Reply r;
+    // Held until ReleaseHung, then answered with 200 and `body`.
+    static Reply Hang(std::string body = "released") {
+      Reply r = Answer(200, std::move(body));
       r.hang = true;
       return r;
     }
@@ -68,6 +70,7 @@ class LocalHttpServer {
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     stop_ = eventfd(0, EFD_CLOEXEC);
+    release_ = eventfd(0, EFD_CLOEXEC);
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
 
@@ -78,6 +81,7 @@ class LocalHttpServer {
     for (std::thread& t : connections_) t.join();
     close(listener_);
     close(stop_);
+    close(release_);
   }
 
   LocalHttpServer(const LocalHttpServer&) = delete;
@@ -87,6 +91,12 @@ class LocalHttpServer {
   int RequestCount() const { return requests_.load(); }
   // Hung connections whose client went away (gave up or was aborted).
   int AbandonedCount() const { return abandoned_.load(); }
+  // Every held reply, now and from now on, is sent. Nothing is read from the event, so it
+  // stays raised for later connections too.
+  void ReleaseHung() {
+    const uint64_t one = 1;
+    (void)!write(release_, &one, sizeof one);
+  }
 
   // A port on which nothing listens: bound once for its number, then closed.
   static int UnusedPort() {
@@ -102,13 +112,18 @@ class LocalHttpServer {
   }
 
  private:
-  // Waits until `fd` is readable; false when the server is stopping.
-  bool WaitReadable(int fd) const {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {stop_, POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0) {
+  enum class Wake { Readable, Stopping, Released };
+  // Waits until `fd` is readable, the server stops or (when `released` is watched) the test
+  // releases the held replies.
+  Wake WaitFor(int fd, bool watchRelease) const {
+    pollfd fds[3] = {{fd, POLLIN, 0}, {stop_, POLLIN, 0}, {release_, POLLIN, 0}};
+    while (poll(fds, watchRelease ? 3 : 2, -1) < 0) {
     }
-    return !(fds[1].revents & POLLIN);
+    if (fds[1].revents & POLLIN) return Wake::Stopping;
+    if (watchRelease && (fds[2].revents & POLLIN)) return Wake::Released;
+    return Wake::Readable;
   }
+  bool WaitReadable(int fd) const { return WaitFor(fd, false) == Wake::Readable; }
 
   void AcceptLoop() {
     while (WaitReadable(listener_)) {
@@ -136,9 +151,10 @@ class LocalHttpServer {
     const auto route = routes_.find(path);
     const Reply reply = route != routes_.end() ? route->second : Reply::Answer(404, "no such page");
     if (reply.hang) {
-      // Hold the connection until the client gives up or the server stops.
-      if (WaitReadable(client) && read(client, buffer, sizeof buffer) <= 0) ++abandoned_;
-      return;
+      // Hold the connection until the test releases it, the client gives up or the server stops.
+      const Wake wake = WaitFor(client, true);
+      if (wake == Wake::Readable && read(client, buffer, sizeof buffer) <= 0) ++abandoned_;
+      if (wake != Wake::Released) return;
     }
     SendAll(client, Head(reply) + Body(reply));
   }
@@ -176,6 +192,7 @@ class LocalHttpServer {
   std::map<std::string, Reply> routes_;
   int listener_ = -1;
   int stop_ = -1;
+  int release_ = -1;
   int port_ = 0;
   std::atomic<int> requests_{0};
   std::atomic<int> abandoned_{0};

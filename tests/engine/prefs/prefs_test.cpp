@@ -302,6 +302,39 @@ TEST_F(PrefsTest, UnusableLocationFallsBackToAMemoryStoreAndLeavesFilesAlone) {
   EXPECT_TRUE(AsideFiles().empty());
 }
 
+// SQLite's busy wait counts the sleeps it asked for, not the clock. While a guard of this
+// lives, the default file system is one that sleeps not at all and adds up what was asked, so
+// a test sees a store wait out its whole busy time-out at once, on any machine. The file system
+// itself is never unregistered: connections opened through it may outlive the guard.
+class InstantSleep {
+ public:
+  InstantSleep() : real_(sqlite3_vfs_find(nullptr)) {
+    static sqlite3_vfs shim = MakeShim(*real_);
+    slept_ = 0;
+    sqlite3_vfs_register(&shim, 1);
+  }
+  ~InstantSleep() { sqlite3_vfs_register(real_, 1); }
+  InstantSleep(const InstantSleep&) = delete;
+  InstantSleep& operator=(const InstantSleep&) = delete;
+
+  static int64_t SleptMicroseconds() { return slept_; }
+
+ private:
+  static sqlite3_vfs MakeShim(const sqlite3_vfs& real) {
+    sqlite3_vfs shim = real;
+    shim.zName = "instant-sleep";
+    shim.pNext = nullptr;
+    shim.xSleep = [](sqlite3_vfs*, int microseconds) {
+      slept_ += microseconds;
+      return microseconds;
+    };
+    return shim;
+  }
+
+  static inline int64_t slept_ = 0;
+  sqlite3_vfs* real_;
+};
+
 TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAloneAndMemoryServes) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(StoreFile().string().c_str(), &other), SQLITE_OK);
@@ -311,7 +344,12 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsLeftAloneAndMemoryServes) {
             SQLITE_OK);
   const std::string before = ReadFile(StoreFile());
   LogCapture log;
-  EXPECT_FALSE(Prefs::Open(StoreFile()));  // waits out the busy timeout, then gives up
+  {
+    InstantSleep instantSleep;
+    EXPECT_FALSE(Prefs::Open(StoreFile()));
+    // It gave the other program a fair while to let go before giving up.
+    EXPECT_GE(InstantSleep::SleptMicroseconds(), 1'000'000);
+  }
   EXPECT_TRUE(log.Contains("in memory"));
   EXPECT_FALSE(log.Contains("damaged"));
   EXPECT_TRUE(AsideFiles().empty());

@@ -62,6 +62,15 @@ class StateReporter {
   int previous_ = -1;
 };
 
+// False, with the reason printed, once a level has failed to load: that failure is final, and
+// a run that waited for the level would never end.
+bool LevelLoaded() {
+  const hh::GameManager* game = hh::GameManager::Instance();
+  if (!game || game->levelLoadError.empty()) return true;
+  std::printf("the level could not be loaded: %s\n", game->levelLoadError.c_str());
+  return false;
+}
+
 bool OnNavMesh(const hh::Character& character) {
   engine::NavMeshHit hit;
   return engine::NavMesh::SamplePosition(character.transform().position(), hit, kOnMeshDistance);
@@ -105,7 +114,8 @@ class AutoplayDriver {
     const auto state = static_cast<hh::GameState>(game->GameStateController->GetCurrentState());
     if (stateChanged) since_ = engine::Time::unscaledTime();
     const float waited = engine::Time::unscaledTime() - since_;
-    if (stateChanged && state == hh::GameState::LOBBY && previousState == static_cast<int>(hh::GameState::SHOW_ROLE)) {
+    // The game refuses a second try itself; the run stops rather than wait in that lobby.
+    if (!level->setUpError.empty()) {
       std::printf("the match could not be set up: %s\n", level->setUpError.c_str());
       return false;
     }
@@ -158,6 +168,7 @@ int RunHeadless(engine::Engine& engine, const Options& options) {
     if (!driver && options.frames <= 0) break;
     engine.Step(kFrameSeconds);
     const bool changed = reporter.Check(frame);
+    if (!LevelLoaded()) return 1;
     if (!driver) continue;
     if (!driver->AfterFrame(changed, reporter.previous())) return 1;
     if (options.frames <= 0 && driver->matchesEnded() >= matches && CurrentState() == static_cast<int>(hh::GameState::LOBBY)) {

@@ -13,7 +13,8 @@ namespace app {
 
 // Runs `options.frames` frames, or with --autoplay until `options.matches` matches have ended
 // (one when none is asked for). Prints each change of game state, and at the start of each
-// match the roles and counts. Non-zero when a match could not be set up.
+// match the roles and counts. Non-zero when a level could not be loaded or a match could not be
+// set up; the run ends there.
 int RunHeadless(engine::Engine& engine, const Options& options);
 
 }  // namespace app

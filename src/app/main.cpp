@@ -71,12 +71,17 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::optional<std::filesystem::path> dataDir = engine::DataDir::Resolve(options->dataDir, error);
+  if (!dataDir) {
+    std::fprintf(stderr, "hidehunt: %s\n", error.c_str());
+    return 2;
+  }
   hh::BootOptions boot;
-  boot.dataDir = engine::DataDir::Resolve(options->dataDir.empty() ? std::nullopt
-                                                                    : std::optional<std::filesystem::path>(options->dataDir));
+  boot.dataDir = *dataDir;
   boot.contentDir = ContentDir(*options);
   boot.seed = options->seed;
   boot.startLevel = options->level;
+  boot.characters = options->characters;
   boot.verbose = options->verbose;
   boot.offline = options->offline;
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/level_manager.h"
+
 namespace app {
 
 namespace {
@@ -23,8 +25,10 @@ const char* UsageText() {
          "  --data-dir DIR        where saves, logs and the local service stand-ins live\n"
          "  --content DIR         where the game's content is (levels, templates, data)\n"
          "  --level N             start at level scene N\n"
+         "  --characters N        fill every match to N characters (at most 200): the extra computer\n"
+         "                        characters are split between the sides as the level splits its own\n"
          "  --offline             behave as if there were no network\n"
-         "  --screenshot FILE     with --frames N: write a PNG of the last frame, then exit\n"
+         "  --screenshot FILE     with --frames N: write a PNG of the last frame, then exit (needs a window)\n"
          "  --fullscreen, --windowed\n"
          "  --verbose             keep the engine log on\n"
          "  --help, --version\n";
@@ -34,8 +38,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+    auto value = [&](auto& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = a + " needs a value";
         return false;
       }
@@ -74,11 +78,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         ok = false;
       }
       o.level = level;
+    } else if (a == "--characters") {
+      ok = number(o.characters);
+      if (ok && (o.characters < 1 || o.characters > hh::LevelManager::MAX_CHARACTERS)) {
+        error = "--characters needs a number from 1 to " + std::to_string(hh::LevelManager::MAX_CHARACTERS);
+        ok = false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       ok = false;
     }
     if (!ok) return std::nullopt;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a window; it cannot be used with --headless";
+    return std::nullopt;
   }
   return o;
 }

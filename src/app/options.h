@@ -14,9 +14,10 @@ struct Options {
   int matches = 0;
   int frames = 0;
   uint64_t seed = 1;
-  std::string dataDir;
+  std::optional<std::string> dataDir;
   std::string contentDir;
   std::optional<int> level;
+  int characters = 0;  // 0: each level's own count
   bool offline = false;
   std::string screenshot;
   std::optional<bool> fullscreen;
@@ -25,7 +26,9 @@ struct Options {
   bool version = false;
 };
 
-// Parses argv; on a bad argument returns nothing and sets `error`.
+// Parses argv; on a bad argument, or options that cannot go together, returns nothing and sets
+// `error`. What needs the file system (a --data-dir that is a file) is checked where the folder
+// is made (engine::DataDir::Resolve).
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
 

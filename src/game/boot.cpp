@@ -38,9 +38,7 @@ std::unique_ptr<platform::Services> Boot(engine::Engine& engine, const BootOptio
   if (options.offline) services->settings().network = false;
 
   engine::Content::SetRoot(options.contentDir);
-  engine.scenes().SetSceneBuilder([&engine](engine::Scene& scene, const std::string& key, std::string& error) {
-    return engine::BuildSceneFromContent(engine, scene, key, error);
-  });
+  engine::Assets::InstallSceneBuilder(engine);
   engine::RegisterContentTemplates(engine);
 
   std::string error;
@@ -51,10 +49,11 @@ std::unique_ptr<platform::Services> Boot(engine::Engine& engine, const BootOptio
   if (options.verbose) engine::Log::SetEnabled(true);
   GameManager* game = GameManager::Instance();
   if (!game) {
-    engine::Log::Problem("The main scene has no GameManager");
+    engine::Log::Problem(engine::Content::LevelFile("Main").string() + ": the main scene has no GameManager");
     return nullptr;
   }
-  if (options.startLevel) game->dataLevel.level = *options.startLevel;
+  if (options.startLevel) game->PlayLevelFirst(*options.startLevel);
+  game->charactersPerMatch = options.characters;
   return services;
 }
 

@@ -21,6 +21,7 @@ struct BootOptions {
   std::filesystem::path contentDir;  // levels, templates, data
   uint64_t seed = 1;
   std::optional<int> startLevel;  // a level scene number to play first
+  int characters = 0;             // every match filled to this many characters; 0: the level's own
   bool verbose = false;           // keep the engine log on
   bool offline = false;           // the device has no network
 };

@@ -1,5 +1,7 @@
 #include "game/game_manager.h"
 
+#include <utility>
+
 #include "controls/input_manager.h"
 #include "core/event_broker.h"
 #include "engine/assets/component_registry.h"
@@ -42,9 +44,10 @@ void ReadCharacterPrefabs(engine::GameObject& object, const engine::Json& fields
 engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject& object, const engine::Json& fields,
                                                              engine::LoadContext& context) {
   auto& game = object.AddComponent<GameManager>();
-  game.coinInitial = context.Int(object, fields, "coinInitial", game.coinInitial);
-  game.coinIncrease = context.Int(object, fields, "coinIncrease", game.coinIncrease);
-  game.playerChanceToBeZombie = context.Float(object, fields, "playerChanceToBeZombie", game.playerChanceToBeZombie);
+  game.coinInitial = context.Int(object, fields, "coinInitial", game.coinInitial, engine::AtLeast(0));
+  game.coinIncrease = context.Int(object, fields, "coinIncrease", game.coinIncrease, engine::AtLeast(0));
+  game.playerChanceToBeZombie =
+      context.Float(object, fields, "playerChanceToBeZombie", game.playerChanceToBeZombie, engine::Between(0, 1));
   if (auto loop = fields.find("LoopData"); loop != fields.end()) {
     if (!LoopLevelData::FromJson(*loop, game.LoopData)) {
       context.Error(object, "LoopData", "expected {\"FixLevels\": [...], \"GroupLevels\": [{\"Levels\": [...]}]}");
@@ -75,6 +78,7 @@ void GameManager::Awake() {
   }
   stats = data->GetStats();
   dataLevel = data->GetDataLevel();
+  nextLevelFromSave_ = dataLevel.level > 0;
   if (dataLevel.levelCountToBonus < 0) data->SetDataLevel(dataLevel);
 }
 
@@ -120,28 +124,56 @@ void GameManager::LoadLevel() {
     currentSceneHandler = 0;
   }
   currentLevelManager_.Reset();
+  levelLoadError.clear();
+  loadingSavedLevel_ = std::exchange(nextLevelFromSave_, false) && dataLevel.level > 0;
   if (dataLevel.level <= 0) dataLevel.level = LoopData.GetLevelIndex(dataLevel.displayLevel);
   const std::string key = "Level" + std::to_string(dataLevel.level);
   engine::Handle<GameManager> self(this);
-  engine::Assets::DownloadDependencies(engine, key, [self, key](bool ok) {
-    if (GameManager* game = self.Get()) game->OnDependenciesDownloaded(ok, key);
+  engine::Assets::DownloadDependencies(engine, key, [self, key](bool ok, const std::string& error) {
+    if (GameManager* game = self.Get()) game->OnDependenciesDownloaded(ok, key, error);
   });
-  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetDataLevel(dataLevel);
+  // The record is written once the level has loaded (OnLevelFinishedLoading), so a level that
+  // cannot be loaded never becomes the one every later start tries first.
   if (UiController* ui = uiController()) ui->OpenLoading(true);
   if (EventBroker* broker = EventBroker::Instance()) broker->RemoveAllListeners();
 }
 
-void GameManager::OnDependenciesDownloaded(bool ok, const std::string& key) {
-  if (!ok) return;  // the loading screen stays up; there is no retry
+void GameManager::PlayLevelFirst(int level) {
+  dataLevel.level = level;
+  nextLevelFromSave_ = false;
+}
+
+void GameManager::OnDependenciesDownloaded(bool ok, const std::string& key, const std::string& error) {
+  if (!ok) return OnLevelLoadFailed(error);
   engine::Handle<GameManager> self(this);
-  engine::Assets::LoadSceneAdditive(gameObject().engine(), key, [self](engine::Scene* scene) {
+  engine::Assets::LoadSceneAdditive(gameObject().engine(), key, [self](engine::Scene* scene, const std::string& error) {
     GameManager* game = self.Get();
-    if (game && scene) game->currentSceneHandler = scene->handle();
+    if (!game) return;
+    if (scene) {
+      game->currentSceneHandler = scene->handle();
+    } else {
+      game->OnLevelLoadFailed(error);
+    }
   });
+}
+
+void GameManager::OnLevelLoadFailed(const std::string& reason) {
+  if (loadingSavedLevel_) {
+    // The saved record names a level this content cannot load (an older version's, a removed
+    // one): the level order chooses the scene for the player's level number instead, once.
+    engine::Log::Problem("The saved level could not be loaded (" + reason + "); the level order chooses another");
+    dataLevel.level = 0;
+    LoadLevel();
+    return;
+  }
+  IsLevelLoading = false;
+  levelLoadError = reason;
+  engine::Log::Problem("The level could not be loaded: " + reason);
 }
 
 void GameManager::OnLevelFinishedLoading(LevelManager& levelManager) {
   currentLevelManager_ = &levelManager;
+  if (PlayerDataManager* data = PlayerDataManager::Instance()) data->SetDataLevel(dataLevel);
   GameStateController->ChangeState(GameState::LOBBY);
   if (UiController* ui = uiController()) ui->OpenLoading(false);
   IsLevelLoading = false;
@@ -149,8 +181,11 @@ void GameManager::OnLevelFinishedLoading(LevelManager& levelManager) {
 }
 
 void GameManager::StartCurrentLevel() {
-  Analytics::LogEvent("tap_to_play");
   LevelManager* level = CurrentLevelManager();
+  // A level whose match could not be set up stays in the lobby: its content does not change
+  // until another level loads, so a second try would only repeat the failure and its records.
+  if (level && !level->setUpError.empty()) return;
+  Analytics::LogEvent("tap_to_play");
   const bool choosable = level && level->IsPlayerRoleChoosable();
   GameStateController->ChangeState(choosable ? GameState::CHOOSE_ROLE : GameState::SHOW_ROLE);
 }

@@ -54,6 +54,11 @@ class GameManager : public engine::Component {
   std::unique_ptr<Profile> profile;
   static inline Stats stats;
   bool IsLevelLoading = false;
+  // Why the last level could not be loaded (its file named); empty while a level loads or
+  // stands. A failed load is final: the loading screen stays and nothing retries.
+  std::string levelLoadError;
+  // Characters every match is filled to (--characters); 0 plays each level's own count.
+  int charactersPerMatch = 0;
   int currentSceneHandler = 0;
   double cappedTime = 0;  // unscaled seconds at the last end-of-level interstitial
   engine::Event<LevelResult> OnLevelEnd;
@@ -66,6 +71,9 @@ class GameManager : public engine::Component {
   void FixedUpdate() override;
 
   void LoadLevel();
+  // Plays level scene `level` first (--level): a level asked for by name is not replaced by
+  // another when it cannot be loaded.
+  void PlayLevelFirst(int level);
   void OnLevelFinishedLoading(LevelManager& levelManager);
   void StartCurrentLevel();
   void EndCurrentLevel();
@@ -90,12 +98,16 @@ class GameManager : public engine::Component {
   UiController* uiController() const;
 
  private:
-  void OnDependenciesDownloaded(bool ok, const std::string& key);
+  void OnDependenciesDownloaded(bool ok, const std::string& key, const std::string& error);
+  void OnLevelLoadFailed(const std::string& reason);
   void BuildGameStateMachine();
   bool IsNoAds() const;
 
   static inline engine::Handle<GameManager> instance_;
   engine::Handle<LevelManager> currentLevelManager_;
+  // The level to load next came from the saved record, and the one loading now did.
+  bool nextLevelFromSave_ = false;
+  bool loadingSavedLevel_ = false;
 };
 
 }  // namespace hh

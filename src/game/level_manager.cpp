@@ -53,10 +53,14 @@ void ReadCharacterProperty(LevelManager& manager, engine::GameObject& object, co
   ReadRecords(object, fields, context, "characterProperty", "{\"role\", \"amount\"}", [&](const engine::Json& entry) {
     CharacterProperty property;
     property.role = fields::ReadRoleField(context, object, entry, "role", property.role);
-    property.amount = context.Int(object, entry, "amount", 0);
-    if (property.amount < 0) context.Error(object, "characterProperty", "an amount is negative");
+    property.amount = context.Int(object, entry, "amount", 0, engine::Between(0, LevelManager::MAX_CHARACTERS));
     manager.characterProperty.push_back(property);
   });
+  if (const int64_t total = manager.TotalCharacters(); total > LevelManager::MAX_CHARACTERS) {
+    context.Error(object, "characterProperty",
+                  "the amounts add up to " + std::to_string(total) + " characters; a match holds at most " +
+                      std::to_string(LevelManager::MAX_CHARACTERS));
+  }
 }
 
 void ReadCharacterPositions(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
@@ -83,12 +87,15 @@ void ReadDifficulty(LevelManager& manager, engine::GameObject& object, const eng
 
 void ReadLevelManagerFields(LevelManager& manager, engine::GameObject& object, const engine::Json& fields,
                             engine::LoadContext& context) {
+  // The claim comes first, so a second manager's fields are not read into a level that already
+  // failed.
+  if (!context.ClaimSingle("LevelManager", object)) return;
   manager.mapCenter = context.Vec3(object, fields, "mapCenter", manager.mapCenter);
-  manager.mapSize = context.Float(object, fields, "mapSize", manager.mapSize);
-  manager.minDistance = context.Float(object, fields, "minDistance", manager.minDistance);
+  manager.mapSize = context.Float(object, fields, "mapSize", manager.mapSize, {0, LevelManager::MAX_MAP_SIZE, true});
+  manager.minDistance = context.Float(object, fields, "minDistance", manager.minDistance, engine::AtLeast(0));
   fields::ObjectRefs(context, object, fields, "mapCameras", manager, &LevelManager::mapCameras);
   fields::ObjectRef(context, object, fields, "radarCamera", manager, &LevelManager::radarCamera);
-  manager.levelTime = context.Float(object, fields, "levelTime", manager.levelTime);
+  manager.levelTime = context.Float(object, fields, "levelTime", manager.levelTime, {0, LevelManager::MAX_LEVEL_TIME, true});
   manager.adsInMiddle = context.Bool(object, fields, "adsInMiddle", manager.adsInMiddle);
   ReadDifficulty(manager, object, fields, context);
   manager.canAIAttack = context.Bool(object, fields, "canAIAttack", manager.canAIAttack);
@@ -96,7 +103,7 @@ void ReadLevelManagerFields(LevelManager& manager, engine::GameObject& object, c
   manager.isRandomPlayerRole = context.Bool(object, fields, "isRandomPlayerRole", manager.isRandomPlayerRole);
   manager.isForcePlayerRole = context.Bool(object, fields, "isForcePlayerRole", manager.isForcePlayerRole);
   manager.playerRole = fields::ReadRoleField(context, object, fields, "playerRole", manager.playerRole);
-  manager.playerWeaponIndex = context.Int(object, fields, "playerWeaponIndex", manager.playerWeaponIndex);
+  manager.playerWeaponIndex = context.Int(object, fields, "playerWeaponIndex", manager.playerWeaponIndex, engine::AtLeast(-1));
   ReadCharacterPositions(manager, object, fields, context);
   fields::ComponentRef<WorldAPI>(context, object, fields, "worldAPI", manager, &LevelManager::worldAPI);
   fields::ComponentRef<RulesManager>(context, object, fields, "RulesManager", manager, &LevelManager::rulesManager);
@@ -167,12 +174,17 @@ bool LevelManager::FailSetUp(const std::string& reason) {
   return false;
 }
 
-bool LevelManager::ValidateRoles() {
+bool LevelManager::ValidateCharacters() {
   for (const CharacterProperty& property : characterProperty) {
     if (!fields::IsRole(property.role)) {
       return FailSetUp("characterProperty has a role outside the enumeration (" +
                        std::to_string(static_cast<int>(property.role)) + ")");
     }
+    if (property.amount < 0) return FailSetUp("characterProperty has a negative amount");
+  }
+  if (const int64_t total = TotalCharacters(); total > MAX_CHARACTERS) {
+    return FailSetUp("characterProperty adds up to " + std::to_string(total) + " characters; a match holds at most " +
+                     std::to_string(MAX_CHARACTERS));
   }
   if (isForcePlayerRole && !fields::IsRole(playerRole)) {
     return FailSetUp("playerRole is outside the enumeration (" + std::to_string(static_cast<int>(playerRole)) + ")");
@@ -182,7 +194,10 @@ bool LevelManager::ValidateRoles() {
 
 bool LevelManager::StartLevel() {
   setUpError.clear();
-  if (!ValidateRoles()) return false;
+  if (const GameManager* game = GameManager::Instance(); game && game->charactersPerMatch > 0) {
+    FillCharacters(game->charactersPerMatch);
+  }
+  if (!ValidateCharacters()) return false;
   EnumUti::ResetKillerRole();
   playerRole = ConfigPlayerRole();
   ConfigLevelDifficulty(playerRole);
@@ -213,6 +228,31 @@ void LevelManager::ConfigLevelDifficulty(Role role) {
   }
   if (const GameManager* game = GameManager::Instance()) {
     levelDifficulty = human ? game->humanLevelDifficulty : game->zombieLevelDifficulty;
+  }
+}
+
+int64_t LevelManager::TotalCharacters() const {
+  int64_t total = 0;
+  for (const CharacterProperty& property : characterProperty) total += property.amount;
+  return total;
+}
+
+void LevelManager::FillCharacters(int count) {
+  const int64_t total = TotalCharacters();
+  if (total <= 0 || total >= count) return;
+  std::vector<int64_t> remainders;
+  int64_t given = 0;
+  for (CharacterProperty& property : characterProperty) {
+    const int64_t scaled = property.amount * static_cast<int64_t>(count);
+    remainders.push_back(scaled % total);
+    property.amount = static_cast<int>(scaled / total);
+    given += property.amount;
+  }
+  // Hand out the rest one at a time to the entries that lost the most to rounding down.
+  for (; given < count; ++given) {
+    const auto largest = std::max_element(remainders.begin(), remainders.end());
+    characterProperty[static_cast<size_t>(largest - remainders.begin())].amount += 1;
+    *largest = -1;
   }
 }
 
@@ -253,8 +293,7 @@ std::optional<std::vector<engine::Vector3>> LevelManager::SpawnPositions(int cou
 
 bool LevelManager::SpawnCharacters(Role role) {
   const int killers = KillerCount(role);
-  int count = 0;
-  for (const CharacterProperty& property : characterProperty) count += property.amount;
+  const int count = static_cast<int>(TotalCharacters());  // at most MAX_CHARACTERS: checked before
   totalCharacter = count;
   if (count < 1) return FailSetUp("characterProperty gives no characters");
   const std::optional<std::vector<engine::Vector3>> positions = SpawnPositions(count);

@@ -8,6 +8,7 @@
 // enumeration, a missing character template) fails its set-up with one clear log line; the
 // game goes back to the lobby instead of starting a broken match.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ class LevelManager : public engine::Component {
   static constexpr int SPAWN_DRAWS = 5;             // whole draws tried before a map is refused
   static constexpr float MONSTER_TIME_FACTOR = 1.5f;
   static constexpr float KEY_DROP_CHANCE = 30;      // percent, once per level
+  // The most characters a match holds, whether the level asks for them or --characters does:
+  // every one is stepped each frame, and the placer and the sides' counts are sized for it.
+  static constexpr int MAX_CHARACTERS = 200;
+  static constexpr float MAX_LEVEL_TIME = 3600;  // seconds: a match is minutes long
+  static constexpr float MAX_MAP_SIZE = 10000;   // metres: a level is a building, not a country
 
   static LevelManager* Instance() { return instance_.Get(); }
 
@@ -105,6 +111,12 @@ class LevelManager : public engine::Component {
   // when there is none (written to the crash-report log with `who`).
   static engine::Vector3 NavMeshPointNear(const engine::Vector3& position, const std::string& who);
   void CountCharacters();
+  // The characters the entries of characterProperty add up to (wide enough for any count of
+  // entries).
+  int64_t TotalCharacters() const;
+  // Raises the amounts to `count` characters in all, split between the entries in the level's
+  // own proportion (largest remainders first); a level that has as many or more keeps its own.
+  void FillCharacters(int count);
   void OnCharacterDie(Character& victim, Character* killer);
   void CheckGameResult();
   void Revive();
@@ -139,7 +151,7 @@ class LevelManager : public engine::Component {
   bool FailSetUp(const std::string& reason);
 
  private:
-  bool ValidateRoles();
+  bool ValidateCharacters();
   Character* TakeCharacter(Role role, bool isPlayer);
   void GiveRole(Character& character, Role role, int& killersGiven);
   void TearDown();

@@ -57,18 +57,40 @@ void RegisterContentTemplates(Engine& engine) {
   }
 }
 
-void Assets::DownloadDependencies(Engine& engine, const std::string& key, std::function<void(bool ok)> done) {
+std::map<std::string, std::string>& Assets::buildErrors() {
+  static std::map<std::string, std::string> errors;
+  return errors;
+}
+
+void Assets::InstallSceneBuilder(Engine& engine) {
+  engine.scenes().SetSceneBuilder([&engine](Scene& scene, const std::string& key, std::string& error) {
+    const bool ok = BuildSceneFromContent(engine, scene, key, error);
+    if (!ok) buildErrors()[key] = error;
+    return ok;
+  });
+}
+
+void Assets::DownloadDependencies(Engine& engine, const std::string& key, Downloaded done) {
   // Answer on a later frame, as a real download would.
   engine.tweens().DelayedCall({}, 0, [key, done = std::move(done)] {
     std::string error;
     const bool ok = Content::ReadJson(Content::LevelFile(key), error).has_value();
     if (!ok) Log::Problem("Dependencies of '" + key + "' are not available: " + error);
-    done(ok);
+    done(ok, error);
   });
 }
 
-void Assets::LoadSceneAdditive(Engine& engine, const std::string& key, std::function<void(Scene*)> done) {
-  engine.scenes().LoadSceneAsync(key, std::move(done));
+void Assets::LoadSceneAdditive(Engine& engine, const std::string& key, Loaded done) {
+  buildErrors().erase(key);
+  engine.scenes().LoadSceneAsync(key, [key, done = std::move(done)](Scene* scene) {
+    std::string error;
+    if (!scene) {
+      const auto it = buildErrors().find(key);
+      error = it != buildErrors().end() ? it->second : "scene '" + key + "' could not be built";
+    }
+    buildErrors().erase(key);
+    done(scene, error);
+  });
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,11 +41,22 @@ bool BuildSceneFromContent(Engine& engine, Scene& scene, const std::string& key,
 void RegisterContentTemplates(Engine& engine);
 
 // The asset service of the game: the "download" of a key's dependencies checks, on a later
-// frame, that the key's scene file exists and parses; then the scene loads additively.
+// frame, that the key's scene file exists and parses; then the scene loads additively. Each
+// answers with the reason when it fails (a sentence naming the file).
 class Assets {
  public:
-  static void DownloadDependencies(Engine& engine, const std::string& key, std::function<void(bool ok)> done);
-  static void LoadSceneAdditive(Engine& engine, const std::string& key, std::function<void(Scene*)> done);
+  using Downloaded = std::function<void(bool ok, const std::string& error)>;
+  using Loaded = std::function<void(Scene* scene, const std::string& error)>;
+
+  // Installs BuildSceneFromContent as `engine`'s scene builder.
+  static void InstallSceneBuilder(Engine& engine);
+  static void DownloadDependencies(Engine& engine, const std::string& key, Downloaded done);
+  // `scene` is null when it could not be built.
+  static void LoadSceneAdditive(Engine& engine, const std::string& key, Loaded done);
+
+ private:
+  // Why the last build of each key failed, from the builder to the load's answer.
+  static std::map<std::string, std::string>& buildErrors();
 };
 
 }  // namespace engine

@@ -85,17 +85,23 @@ std::optional<fs::path> DataDir::DefaultLocation() {
   return *base / ORGANIZATION / APPLICATION;
 }
 
-fs::path DataDir::Resolve(std::optional<fs::path> overridePath) {
-  std::optional<fs::path> wanted;
-  if (overridePath && !overridePath->empty()) {
+std::optional<fs::path> DataDir::Resolve(std::optional<fs::path> overridePath, std::string& error) {
+  if (overridePath) {
     std::error_code ec;
-    wanted = fs::absolute(*overridePath, ec).lexically_normal();
-    if (ec) wanted = overridePath;
-  } else {
-    wanted = DefaultLocation();
+    fs::path wanted = overridePath->empty() ? fs::path() : fs::absolute(*overridePath, ec).lexically_normal();
+    if (wanted.empty() || ec) {
+      error = "the data dir '" + overridePath->string() + "' is not a usable folder name";
+      return std::nullopt;
+    }
+    if (!CreatePrivateDirectories(wanted, error)) {
+      error = "the data dir cannot be used: " + error;
+      return std::nullopt;
+    }
+    path_() = wanted;
+    return path_();
   }
-
-  std::string error = "neither XDG_DATA_HOME nor a home folder is known";
+  std::optional<fs::path> wanted = DefaultLocation();
+  error = "neither XDG_DATA_HOME nor a home folder is known";
   if (wanted && CreatePrivateDirectories(*wanted, error)) {
     path_() = *wanted;
     return path_();
@@ -105,6 +111,7 @@ fs::path DataDir::Resolve(std::optional<fs::path> overridePath) {
   if (!CreatePrivateDirectories(fallback, fallbackError)) error += "; " + fallbackError;
   Log::Problem("Data dir: " + error + "; saves and logs go to " + fallback.string() +
                " for this run and may not survive a reboot");
+  error.clear();
   path_() = fallback;
   return path_();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -18,9 +19,13 @@ class DataDir {
   static constexpr const char* CRASH_REPORT_FILE = "crash_report.log";
 
   // Resolves the data dir, creates it (new folders private to the user) and remembers it for
-  // Path() and File(). When it cannot be created the log says so and a folder under the system
-  // temp dir serves, so the run can go on; its files do not outlive a reboot.
-  static std::filesystem::path Resolve(std::optional<std::filesystem::path> overridePath);
+  // Path() and File(). A folder the player names (`overridePath`, --data-dir) must be usable:
+  // when it is a file or cannot be made, nothing is returned and `error` says why, since saves
+  // sent elsewhere would be lost to that player. The default location, when it cannot be made,
+  // gives way to a folder under the system temp dir with a log line, so the run can go on; its
+  // files do not outlive a reboot.
+  static std::optional<std::filesystem::path> Resolve(std::optional<std::filesystem::path> overridePath,
+                                                      std::string& error);
   // The per-user default location, or nothing when neither XDG_DATA_HOME nor the home folder is
   // known.
   static std::optional<std::filesystem::path> DefaultLocation();

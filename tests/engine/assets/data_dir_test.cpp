@@ -67,7 +67,8 @@ TEST(DataDir, DefaultLocationFollowsTheBaseDirectoryRules) {
     env.Set("XDG_DATA_HOME", c.xdgDataHome);
     const fs::path expected = scratch / c.expectedUnderScratch;
     EXPECT_EQ(DataDir::DefaultLocation(), expected);
-    EXPECT_EQ(DataDir::Resolve(std::nullopt), expected);
+    std::string error;
+    EXPECT_EQ(DataDir::Resolve(std::nullopt, error), expected);
     EXPECT_TRUE(fs::is_directory(expected));
     EXPECT_EQ(DataDir::Path(), expected);
   }
@@ -77,7 +78,8 @@ TEST(DataDir, NewFoldersArePrivateToTheUser) {
   ScratchDir scratch;
   EnvironmentGuard env;
   env.Set("XDG_DATA_HOME", (scratch / "xdg").string());
-  const fs::path dir = DataDir::Resolve(std::nullopt);
+  std::string error;
+  const fs::path dir = DataDir::Resolve(std::nullopt, error).value();
   for (const fs::path& p : {scratch / "xdg", scratch / "xdg" / "HideAndHunt", dir}) {
     struct stat info {};
     ASSERT_EQ(stat(p.c_str(), &info), 0) << p;
@@ -90,7 +92,8 @@ TEST(DataDir, OverrideWinsAndIsCreatedWithItsParents) {
   EnvironmentGuard env;
   env.Set("XDG_DATA_HOME", (scratch / "xdg").string());
   const fs::path wanted = scratch / "runs" / "seed-7";
-  EXPECT_EQ(DataDir::Resolve(wanted), wanted);
+  std::string error;
+  EXPECT_EQ(DataDir::Resolve(wanted, error), wanted);
   EXPECT_TRUE(fs::is_directory(wanted));
   EXPECT_FALSE(fs::exists(scratch / "xdg"));
   EXPECT_EQ(DataDir::File("prefs.db"), wanted / "prefs.db");
@@ -100,30 +103,49 @@ TEST(DataDir, RelativeOverrideIsMadeAbsoluteAgainstTheWorkingFolder) {
   ScratchDir scratch;
   const fs::path previous = fs::current_path();
   fs::current_path(scratch.path());
-  const fs::path resolved = DataDir::Resolve(fs::path("data/./here"));
+  std::string error;
+  const std::optional<fs::path> resolved = DataDir::Resolve(fs::path("data/./here"), error);
   fs::current_path(previous);
   EXPECT_EQ(resolved, scratch / "data" / "here");
   EXPECT_TRUE(fs::is_directory(scratch / "data" / "here"));
 }
 
-TEST(DataDir, UncreatableFolderFallsBackToTheTempDirWithAProblemLine) {
+TEST(DataDir, AnUncreatableDefaultFallsBackToTheTempDirWithAProblemLine) {
   ScratchDir scratch;
   EnvironmentGuard env;
   env.Set("TMPDIR", (scratch / "tmp").string());
   fs::create_directories(scratch / "tmp");
   scratch.Write("occupied", "a file where the data dir should be");
+  env.Set("XDG_DATA_HOME", (scratch / "occupied").string());
   engine::LogCapture log;
-  const fs::path resolved = DataDir::Resolve(scratch / "occupied" / "data");
+  std::string error;
+  const fs::path resolved = DataDir::Resolve(std::nullopt, error).value();
   EXPECT_EQ(resolved.parent_path(), scratch / "tmp");
   EXPECT_TRUE(fs::is_directory(resolved));
   EXPECT_TRUE(log.Contains("occupied"));
   EXPECT_TRUE(log.Contains(resolved.string()));
 }
 
+TEST(DataDir, AFolderThePlayerNamedMustBeUsableOrItIsAnError) {
+  ScratchDir scratch;
+  scratch.Write("occupied", "a file where the data dir should be");
+  struct Case {
+    fs::path dir;
+    const char* reason;
+  };
+  for (const Case& c : {Case{scratch / "occupied", "exists and is not a folder"},
+                        Case{scratch / "occupied" / "data", "Not a directory"}, Case{fs::path(), "not a usable folder name"}}) {
+    std::string error;
+    EXPECT_FALSE(DataDir::Resolve(c.dir, error).has_value()) << c.dir;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
 TEST(DataDir, CrashReportGoesToTheDataDir) {
   ScratchDir scratch;
   const fs::path previous = engine::Log::CrashReportFile();
-  DataDir::Resolve(scratch.path());
+  std::string error;
+  DataDir::Resolve(scratch.path(), error);
   DataDir::RouteCrashReport();
   engine::Log::CrashReport("level 3 failed to load");
   engine::Log::SetCrashReportFile(previous);

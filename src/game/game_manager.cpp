@@ -73,7 +73,8 @@ void GameManager::Awake() {
   engine::Log::SetEnabled(false);  // as in a release build; problems with outside input still show
   PlayerDataManager* data = PlayerDataManager::Instance();
   if (!data) {
-    engine::Log::Problem("The main scene has no PlayerDataManager; the player's records cannot be read");
+    engine::Log::Problem(engine::Content::LevelFile("Main").string() +
+                         ": the main scene has no PlayerDataManager; the player's records cannot be read");
     return;
   }
   stats = data->GetStats();

@@ -273,6 +273,15 @@ int LevelManager::KillerCount(Role role) const {
 std::optional<std::vector<engine::Vector3>> LevelManager::SpawnPositions(int count) {
   Spawner* spawner = Spawner::Instance();
   const bool fixedFirst = DisplayLevel() <= 3 && !characterPositions.empty();
+  engine::NavMeshHit hit;
+  if (fixedFirst && !engine::NavMesh::SamplePosition(characterPositions[0].position, hit, PLACEMENT_RADIUS)) {
+    // The player would stand off the mesh, out of everyone's reach, and the match would never end.
+    const engine::Vector3& p = characterPositions[0].position;
+    setUpError = "characterPositions[0] (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+                 std::to_string(p.z) + ") is not within " + std::to_string(static_cast<int>(PLACEMENT_RADIUS)) +
+                 " units of the navigation mesh";
+    return std::nullopt;
+  }
   std::vector<engine::Vector3> drawn;
   // A crowded map can miss the spacing on one draw by bad luck: draw again a few times. A map
   // that never keeps it (more characters than its square holds 25 apart) plays with the closer

@@ -12,7 +12,6 @@
 #include "engine/assets/content.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/recording_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -23,14 +22,14 @@
 namespace {
 
 using hh::SoundManager;
-using testing_support::RecordingBackend;
+using Voice = engine::SilentAudioBackend::PlayedVoice;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
   static constexpr float FRAME = 1.0f / 60.0f;
 
   SoundManagerTest() {
-    engine::AudioSystem::Install(engine, std::make_unique<RecordingBackend>(voices));
+    engine::AudioSystem::Install(engine, nullptr);
     engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
     engine::RegisterContentTemplates(engine);
     engine::Prefs::OpenInMemory();
@@ -44,10 +43,13 @@ class SoundManagerTest : public ::testing::Test {
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += FRAME) engine.Step(FRAME);
   }
-  const RecordingBackend::Voice& LastVoice() const { return voices.rbegin()->second; }
+  engine::SilentAudioBackend& device() {
+    return static_cast<engine::SilentAudioBackend&>(engine.GetSystem<engine::AudioSystem>()->backend());
+  }
+  const Voice& LastVoice() { return *device().Latest(); }
+  int Started() { return device().startedCount(); }
   engine::AudioSource& Music() { return *sounds->bgMusic.Get(); }
 
-  std::map<int, RecordingBackend::Voice> voices;  // outlives the engine, whose sources stop on it
   engine::Engine engine;
   SoundManager* sounds = nullptr;
   engine::AudioSource* characterSource = nullptr;
@@ -101,10 +103,10 @@ TEST_F(SoundManagerTest, EachNamePlaysItsClipOnItsSource) {
       {hh::BreakableObjectSound::tree, "break", false},
   };
   for (const Case& c : cases) {
-    const size_t before = voices.size();
+    const int before = Started();
     sounds->PlayFxSound(c.name);
-    ASSERT_EQ(voices.size(), before + 1) << hh::SoundNameText(c.name);
-    EXPECT_EQ(LastVoice().clip, c.clip) << hh::SoundNameText(c.name);
+    ASSERT_EQ(Started(), before + 1) << hh::SoundNameText(c.name);
+    EXPECT_EQ(LastVoice().clipName(), c.clip) << hh::SoundNameText(c.name);
     EXPECT_EQ(LastVoice().loop, c.music) << hh::SoundNameText(c.name);
   }
 }
@@ -155,20 +157,20 @@ TEST_F(SoundManagerTest, EffectsOffSilencesSwingsButNotHits) {
   EXPECT_TRUE(sounds->fxSound->mute);
   EXPECT_TRUE(sounds->fxSoundFootStep->mute);
   sounds->PlayWeaponSound(hh::Role::Kira, false, *characterSource);
-  const int swing = voices.rbegin()->first;
+  const int swing = LastVoice().id;
   sounds->PlayWeaponSound(hh::Role::Kira, true, *characterSource);
-  const int hit = voices.rbegin()->first;
+  const int hit = LastVoice().id;
   engine.Step(FRAME);
-  EXPECT_EQ(voices[swing].clip, "swing");
-  EXPECT_FLOAT_EQ(voices[swing].volume, 0);
-  EXPECT_EQ(voices[hit].clip, "hit");
-  EXPECT_FLOAT_EQ(voices[hit].volume, 1);
+  EXPECT_EQ(device().Find(swing)->clipName(), "swing");
+  EXPECT_FLOAT_EQ(device().Find(swing)->mix.volume, 0);
+  EXPECT_EQ(device().Find(hit)->clipName(), "hit");
+  EXPECT_FLOAT_EQ(device().Find(hit)->mix.volume, 1);
 
   sounds->SettingFxSound(true);
   sounds->PlayDeadSound(true, *characterSource);
   engine.Step(FRAME);
-  EXPECT_EQ(LastVoice().clip, "death_cry");
-  EXPECT_FLOAT_EQ(LastVoice().volume, 1);
+  EXPECT_EQ(LastVoice().clipName(), "death_cry");
+  EXPECT_FLOAT_EQ(LastVoice().mix.volume, 1);
 }
 
 TEST_F(SoundManagerTest, MusicOffKeepsNewMusicSilent) {
@@ -178,7 +180,7 @@ TEST_F(SoundManagerTest, MusicOffKeepsNewMusicSilent) {
   sounds->PlayBGM(0);
   Run(1.5f);
   EXPECT_TRUE(Music().isPlaying());
-  EXPECT_FLOAT_EQ(LastVoice().volume, 0);
+  EXPECT_FLOAT_EQ(LastVoice().mix.volume, 0);
   sounds->SettingMusic(true);
   EXPECT_FLOAT_EQ(Music().volume, 1);
   EXPECT_FALSE(Music().mute);
@@ -187,12 +189,12 @@ TEST_F(SoundManagerTest, MusicOffKeepsNewMusicSilent) {
 TEST_F(SoundManagerTest, TheFirstLobbyPlaysTheLoadingStingAndLaterOnesTheMusic) {
   EXPECT_FALSE(sounds->isLoaded);
   sounds->PlayFxSound(hh::GameSound::Lobby);
-  EXPECT_EQ(LastVoice().clip, "loading");
+  EXPECT_EQ(LastVoice().clipName(), "loading");
   EXPECT_FALSE(LastVoice().loop);
   EXPECT_TRUE(sounds->isLoaded);
   EXPECT_FALSE(Music().isPlaying());
   sounds->PlayFxSound(hh::GameSound::Lobby);
-  EXPECT_EQ(LastVoice().clip, "music_lobby");
+  EXPECT_EQ(LastVoice().clipName(), "music_lobby");
   EXPECT_TRUE(LastVoice().loop);
   EXPECT_TRUE(Music().isPlaying());
 }
@@ -221,7 +223,7 @@ TEST_F(SoundManagerTest, NewMusicDuringAFadeOutCancelsTheStop) {
   Run(0.5f);
   sounds->PlayBGM(1);
   EXPECT_FLOAT_EQ(Music().volume, 0);
-  EXPECT_EQ(LastVoice().clip, "music_chase");
+  EXPECT_EQ(LastVoice().clipName(), "music_chase");
   Run(0.7f);  // past the old fade's end
   EXPECT_TRUE(Music().isPlaying());
   EXPECT_GT(Music().volume, 0.6f);
@@ -235,11 +237,11 @@ TEST_F(SoundManagerTest, MusicFadesWhileTheGameIsPaused) {
 }
 
 TEST_F(SoundManagerTest, FootstepLoopStartsOnceAndRestartsAfterAStop) {
-  const size_t before = voices.size();
+  const int before = Started();
   sounds->PlayFootStep();
   sounds->PlayFxSound(hh::GameSound::Footstep);
-  ASSERT_EQ(voices.size(), before + 1);
-  EXPECT_EQ(LastVoice().clip, "footstep");  // no player: the human step
+  ASSERT_EQ(Started(), before + 1);
+  EXPECT_EQ(LastVoice().clipName(), "footstep");  // no player: the human step
   EXPECT_TRUE(LastVoice().loop);
   EXPECT_TRUE(sounds->isPlayFootStep);
 
@@ -247,8 +249,8 @@ TEST_F(SoundManagerTest, FootstepLoopStartsOnceAndRestartsAfterAStop) {
   EXPECT_FALSE(sounds->isPlayFootStep);
   EXPECT_TRUE(LastVoice().stopped);
   sounds->PlayFootStep("footstep_monster");
-  EXPECT_EQ(voices.size(), before + 2);
-  EXPECT_EQ(LastVoice().clip, "footstep_monster");
+  EXPECT_EQ(Started(), before + 2);
+  EXPECT_EQ(LastVoice().clipName(), "footstep_monster");
 }
 
 TEST_F(SoundManagerTest, FirstFootstepIsReportedOncePerInstall) {
@@ -268,12 +270,12 @@ TEST_F(SoundManagerTest, ShortContentTablesPlayNothingAndSayWhy) {
   hh::SoundData& t = *sounds->soundData.Get();
   t.AudioAttacks.resize(2);
   t.Others.clear();
-  const size_t before = voices.size();
+  const int before = Started();
   engine::LogCapture log;
   sounds->PlayWeaponSound(hh::Role::GiantToilet, true, *characterSource);
   sounds->PlayFxSound(hh::Other::WeaponTake);
   sounds->PlaySoundCollectible(hh::TypeSoundIngame::NONE);
-  EXPECT_EQ(voices.size(), before);
+  EXPECT_EQ(Started(), before);
   EXPECT_TRUE(log.Contains("AudioAttacks has no entry 6"));
   EXPECT_TRUE(log.Contains("Others has no entry 3"));
   EXPECT_TRUE(log.Contains("ListAudioCollects has no entry -1"));

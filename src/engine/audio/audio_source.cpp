@@ -114,26 +114,25 @@ void AudioSource::Advance(float dt) {
   }
 }
 
-float AudioSource::EffectiveVolume(float groupVolume) const {
-  if (mute) return 0;
-  float attenuation = 1;
-  if (spatialBlend > 0) {
-    const AudioListener* listener = AudioListener::Current(gameObject().engine());
-    if (listener) {
-      const float d = Distance(listener->transform().position(), transform().position());
-      const float falloff = Clamp01((maxDistance - d) / std::max(maxDistance - minDistance, 1e-3f));
-      attenuation = Lerp(1.0f, falloff, spatialBlend);
-    }
-  }
-  return Clamp01(volume * groupVolume * attenuation);
+float DistanceGain(float distance, float minDistance, float maxDistance) {
+  if (distance <= minDistance) return 1;
+  if (distance >= maxDistance) return 0;
+  const float fade = Clamp01(4 * (maxDistance - distance) / (maxDistance - minDistance));
+  return minDistance / distance * fade;
 }
 
-float AudioSource::PanAngle() const {
-  const AudioListener* listener = AudioListener::Current(gameObject().engine());
-  if (!listener || spatialBlend <= 0) return 0;
-  const Vector3 local = listener->transform().InverseTransformDirection(transform().position() - listener->transform().position());
-  if (local.x * local.x + local.z * local.z < 1e-6f) return 0;
-  return std::atan2(local.x, local.z) * kRad2Deg * spatialBlend;
+VoiceMix AudioSource::Mix(float groupVolume) const {
+  VoiceMix mix{mute ? 0.0f : Clamp01(volume * groupVolume), 0};
+  const AudioListener* listener = spatialBlend > 0 ? AudioListener::Current(gameObject().engine()) : nullptr;
+  if (!listener) return mix;
+  const Transform& ear = listener->transform();
+  const Vector3 offset = transform().position() - ear.position();
+  mix.volume *= Lerp(1.0f, DistanceGain(Magnitude(offset), minDistance, maxDistance), spatialBlend);
+  // Left or right of the listener's face, whatever the height: the sine of the bearing.
+  const Vector3 local = ear.InverseTransformDirection(offset);
+  const float across = std::sqrt(local.x * local.x + local.z * local.z);
+  if (across > 1e-4f) mix.pan = local.x / across * spatialBlend;
+  return mix;
 }
 
 void AudioSource::OnEnable() {

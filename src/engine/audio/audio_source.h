@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
@@ -35,10 +36,9 @@ class AudioSource final : public Component {
   bool isPlaying() const;
   float time() const { return time_; }
 
-  // What the device plays for this source right now: its volume after mute and distance, and
-  // where it sits around the listener (degrees clockwise from straight ahead).
-  float EffectiveVolume(float groupVolume) const;
-  float PanAngle() const;
+  // How the device plays this source right now, for a group volume: its loudness after mute
+  // and distance, and its place between the speakers as the listener hears it.
+  VoiceMix Mix(float groupVolume) const;
 
   void OnEnable() override;
   void Update() override;
@@ -62,6 +62,11 @@ class AudioSource final : public Component {
   int device_ = -1;
   std::array<Voice, MAX_ONE_SHOTS> oneShots_{};
 };
+
+// Loudness at `distance`: full within `minDistance`, then falling as minDistance / distance
+// (the way sound thins out in the open), and faded to nothing over the last quarter before
+// `maxDistance`, so a sound across the level is not heard at all.
+float DistanceGain(float distance, float minDistance, float maxDistance);
 
 // Where the player hears from (the camera follows the player and carries it).
 class AudioListener final : public Component {

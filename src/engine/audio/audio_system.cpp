@@ -34,21 +34,20 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::SetGroupVolume(AudioGroup group, float volume) { groupVolumes_[static_cast<int>(group)] = Clamp01(volume); }
+void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = Clamp01(volume); }
+
+float AudioSystem::EffectiveGroupVolume(AudioGroup group) const {
+  if (muteWhenUnfocused && !focused_) return 0;
+  return masterVolume_ * groupVolume(group);
+}
 
 void AudioSystem::LateUpdate(float) {
-  const AudioListener* listener = AudioListener::Current(engine_);
   for (const AudioSource* s : ActiveSet<AudioSource>::All()) {
     if (&s->gameObject().engine() != &engine_) continue;
-    const float volume = s->EffectiveVolume(groupVolume(s->group));
-    const float angle = s->PanAngle();
-    float distance = 0;
-    if (listener && s->spatialBlend > 0) {
-      distance = Clamp01(Distance(listener->transform().position(), s->transform().position()) / s->maxDistance) *
-                 s->spatialBlend;
-    }
-    if (s->device_ >= 0) backend_->MixVoice(s->device_, volume, angle, distance);
+    const VoiceMix mix = s->Mix(EffectiveGroupVolume(s->group));
+    if (s->device_ >= 0) backend_->MixVoice(s->device_, mix);
     for (const AudioSource::Voice& v : s->oneShots_) {
-      if (v.device >= 0) backend_->MixVoice(v.device, Clamp01(volume * v.volumeScale), angle, distance);
+      if (v.device >= 0) backend_->MixVoice(v.device, {Clamp01(mix.volume * v.volumeScale), mix.pan});
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's audio: hands the sources' voices to the sound device and, late in each frame,
-// sets each voice's volume and place around the listener. Two group volumes (music, effects)
-// scale everything; they are the player's settings.
+// sets each voice's loudness and place around the listener. A master volume and two group
+// volumes (music, effects) scale everything; they are the player's settings. While the window
+// is out of focus everything can be muted too.
 
 #include <memory>
 
@@ -24,6 +25,15 @@ class AudioSystem final : public EngineSystem {
 
   float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
   void SetGroupVolume(AudioGroup group, float volume);
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float volume);
+
+  // Whether losing the window's focus silences the game, and whether it has it now.
+  bool muteWhenUnfocused = false;
+  void SetFocused(bool focused) { focused_ = focused; }
+  bool focused() const { return focused_; }
+  // What a group plays at now: master times group, or nothing while muted for focus.
+  float EffectiveGroupVolume(AudioGroup group) const;
 
   void LateUpdate(float deltaTime) override;
 
@@ -31,6 +41,8 @@ class AudioSystem final : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   float groupVolumes_[2] = {1, 1};
+  float masterVolume_ = 1;
+  bool focused_ = true;
 };
 
 }  // namespace engine

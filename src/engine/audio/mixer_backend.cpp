@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -30,9 +31,13 @@ class MixerAudioBackend final : public AudioBackend {
   int StartVoice(const AudioClipRef& clip, bool loop) override {
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // Silent until the frame's mix says how loud it is here (a far sound must not blip), so the
+    // channel is set before it starts.
+    const int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= CHANNELS) return -1;  // every channel busy: this sound is dropped
-    Mix_SetPosition(channel, 0, 0);
+    Mix_Volume(channel, 0);
+    Mix_SetPanning(channel, 255, 255);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return -1;
     const int generation = ++generations_[static_cast<size_t>(channel)] & 0x7FFFFF;
     return generation << GENERATION_SHIFT | channel;
   }
@@ -41,12 +46,17 @@ class MixerAudioBackend final : public AudioBackend {
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
   }
 
-  void MixVoice(int voice, float volume, float angle, float distance) override {
+  // The louder speaker's gain is the channel's volume (128 steps); the panning effect only
+  // carries the balance, so quiet far sounds keep their place between the speakers.
+  void MixVoice(int voice, const VoiceMix& mix) override {
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
-    const int degrees = (static_cast<int>(angle) % 360 + 360) % 360;
-    Mix_SetPosition(channel, static_cast<Sint16>(degrees), static_cast<Uint8>(distance * 200));
+    const StereoGains gains = GainsOf(mix);
+    const float louder = std::max(gains.left, gains.right);
+    Mix_Volume(channel, static_cast<int>(louder * MIX_MAX_VOLUME + 0.5f));
+    if (louder <= 0) return;
+    Mix_SetPanning(channel, static_cast<Uint8>(gains.left / louder * 255 + 0.5f),
+                   static_cast<Uint8>(gains.right / louder * 255 + 0.5f));
   }
 
   const char* name() const override { return "SDL_mixer"; }

@@ -8,13 +8,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "recording_backend.h"
 
 using namespace engine;
 
 namespace {
-
-using testing_support::RecordingBackend;
 
 double Rms(const AudioClip& clip) {
   double sum = 0;
@@ -98,40 +95,169 @@ TEST(AudioSourcePlayback, PlayWithoutAClipIsLoggedAndIgnored) {
   EXPECT_TRUE(log.Contains("no clip"));
 }
 
-TEST(AudioSystemMix, DrivesTheDeviceWithVolumeDistanceAndDirection) {
-  std::map<int, RecordingBackend::Voice> voices;  // outlives the engine, whose sources stop on it
+TEST(AudioMixFigures, DistanceGainFallsAsOneOverDistanceAndFadesOutBeforeTheFarEnd) {
+  struct Case {
+    float distance, gain;
+  };
+  // min 2, max 42: the fade starts at 32 (the last quarter).
+  const Case cases[] = {{0, 1}, {1.5f, 1}, {2, 1}, {4, 0.5f}, {8, 0.25f}, {32, 2.0f / 32},
+                        {37, 2.0f / 37 * 0.5f}, {42, 0}, {100, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(DistanceGain(c.distance, 2, 42), c.gain, 1e-5f) << c.distance;
+}
+
+TEST(AudioMixFigures, StereoGainsKeepTheirPowerAcrossThePan) {
+  const float half = std::sqrt(0.5f);
+  struct Case {
+    VoiceMix mix;
+    float left, right;
+  };
+  const Case cases[] = {{{1, 0}, half, half}, {{1, 1}, 0, 1}, {{1, -1}, 1, 0}, {{0.5f, 0}, 0.5f * half, 0.5f * half},
+                        {{1, 3}, 0, 1}, {{2, 0}, half, half}};
+  for (const Case& c : cases) {
+    const StereoGains g = GainsOf(c.mix);
+    EXPECT_NEAR(g.left, c.left, 1e-5f) << c.mix.volume << " " << c.mix.pan;
+    EXPECT_NEAR(g.right, c.right, 1e-5f) << c.mix.volume << " " << c.mix.pan;
+  }
+  const StereoGains quarter = GainsOf({0.8f, 0.5f});
+  EXPECT_NEAR(quarter.left * quarter.left + quarter.right * quarter.right, 0.64f, 1e-5f);
+  EXPECT_GT(quarter.right, quarter.left);
+}
+
+class AudioMixTest : public ::testing::Test {
+ protected:
+  AudioMixTest() : audio(AudioSystem::Install(engine, nullptr)) {
+    listener = &engine.CreateGameObject("Listener").AddComponent<AudioListener>();
+  }
+  SilentAudioBackend& device() { return static_cast<SilentAudioBackend&>(audio.backend()); }
+  AudioSource& Emitter(const Vector3& at, const char* clip = "growl") {
+    GameObject& o = engine.CreateGameObject("Emitter");
+    o.transform().SetPosition(at);
+    AudioSource& s = o.AddComponent<AudioSource>();
+    s.clip = AudioClips::Get(clip);
+    s.spatialBlend = 1;
+    s.minDistance = 1;
+    s.maxDistance = 21;
+    s.loop = true;
+    return s;
+  }
+  const SilentAudioBackend::PlayedVoice& Mixed(const AudioSource& s) {
+    engine.Step(1 / 60.0f);
+    const SilentAudioBackend::PlayedVoice* v = device().Latest();
+    EXPECT_NE(v, nullptr);
+    EXPECT_TRUE(v && v->mixed) << s.name();
+    return *v;
+  }
+
   Engine engine;
-  AudioSystem& audio = AudioSystem::Install(engine, std::make_unique<RecordingBackend>(voices));
-  engine.CreateGameObject("Listener").AddComponent<AudioListener>();
-  GameObject& monster = engine.CreateGameObject("Monster");
-  monster.transform().SetPosition(Vector3(10, 0, 0));  // to the listener's right
-  AudioSource& growl = monster.AddComponent<AudioSource>();
-  growl.clip = AudioClips::Get("growl");
-  growl.spatialBlend = 1;
-  growl.minDistance = 0;
-  growl.maxDistance = 20;
-  growl.volume = 0.8f;
-  growl.loop = true;
-  growl.Play();
-  audio.SetGroupVolume(AudioGroup::Sfx, 0.5f);
-  engine.Step(1 / 60.0f);
-  ASSERT_EQ(voices.size(), 1u);
-  EXPECT_EQ(voices[0].clip, "growl");
-  EXPECT_TRUE(voices[0].loop);
-  EXPECT_NEAR(voices[0].volume, 0.8f * 0.5f * 0.5f, 1e-4f);  // volume, group, half way to silence
-  EXPECT_NEAR(voices[0].angle, 90, 1e-3f);
-  EXPECT_NEAR(voices[0].distance, 0.5f, 1e-4f);
-  growl.mute = true;
-  engine.Step(1 / 60.0f);
-  EXPECT_EQ(voices[0].volume, 0);
-  growl.Stop();
-  EXPECT_TRUE(voices[0].stopped);
+  AudioSystem& audio;
+  AudioListener* listener = nullptr;
+};
+
+TEST_F(AudioMixTest, PlacesASourceByItsDistanceAndBearingFromTheListener) {
+  struct Case {
+    Vector3 at;
+    float volume, pan;
+  };
+  const float diagonal = std::sqrt(18.0f);
+  const Case cases[] = {
+      {{0, 0, 0.5f}, 1, 0},                              // within the near distance, ahead
+      {{10, 0, 0}, 0.1f, 1},                             // to the right
+      {{-4, 0, 0}, 0.25f, -1},                           // to the left
+      {{3, 0, 3}, 1 / diagonal, std::sqrt(0.5f)},         // ahead and right
+      {{0, 0, -5}, 0.2f, 0},                             // behind
+      {{0, 8, 0}, 0.125f, 0},                            // straight above
+      {{0, 0, 18}, 1 / 18.0f * (4 * 3 / 20.0f), 0},      // in the fade before the far end
+      {{0, 0, 30}, 0, 0},                                // beyond it
+  };
+  for (const Case& c : cases) {
+    AudioSource& s = Emitter(c.at);
+    s.Play();
+    const auto& v = Mixed(s);
+    EXPECT_NEAR(v.mix.volume, c.volume, 1e-4f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    EXPECT_NEAR(v.mix.pan, c.pan, 1e-4f) << c.at.x << "," << c.at.y << "," << c.at.z;
+    engine.Destroy(s.gameObject());
+  }
+}
+
+TEST_F(AudioMixTest, TurningTheListenerMovesTheSoundBetweenTheSpeakers) {
+  AudioSource& s = Emitter({4, 0, 0});
+  s.Play();
+  EXPECT_NEAR(Mixed(s).mix.pan, 1, 1e-4f);
+  listener->transform().SetRotation(Euler(0, 90, 0));  // now facing the source
+  EXPECT_NEAR(Mixed(s).mix.pan, 0, 1e-4f);
+  listener->transform().SetRotation(Euler(0, 180, 0));  // the source is on the left now
+  EXPECT_NEAR(Mixed(s).mix.pan, -1, 1e-4f);
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.25f, 1e-4f);  // distance alone decides the loudness
+}
+
+TEST_F(AudioMixTest, FlatSourcesIgnoreTheListenerAndAHalfBlendMeetsHalfWay) {
+  AudioSource& s = Emitter({10, 0, 0});
+  s.spatialBlend = 0;
+  s.volume = 0.8f;
+  s.Play();
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.8f, 1e-5f);
+  EXPECT_EQ(Mixed(s).mix.pan, 0);
+  s.spatialBlend = 0.5f;
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.8f * (0.5f + 0.5f * 0.1f), 1e-5f);
+  EXPECT_NEAR(Mixed(s).mix.pan, 0.5f, 1e-5f);
+  listener->SetEnabled(false);  // no one listens: every source plays flat
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.8f, 1e-5f);
+}
+
+TEST_F(AudioMixTest, MasterGroupOneShotAndMuteVolumesMultiply) {
+  AudioSource& s = Emitter({0, 0, 0}, "music");
+  s.spatialBlend = 0;
+  s.volume = 0.5f;
+  s.group = AudioGroup::Music;
+  s.Play();
+  audio.SetMasterVolume(0.5f);
+  audio.SetGroupVolume(AudioGroup::Music, 0.8f);
+  audio.SetGroupVolume(AudioGroup::Sfx, 0.1f);  // not this source's group
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.5f * 0.5f * 0.8f, 1e-5f);
+  s.PlayOneShot(AudioClips::Get("coin"), 0.5f);
+  EXPECT_NEAR(Mixed(s).mix.volume, 0.5f * 0.5f * 0.8f * 0.5f, 1e-5f);
+  EXPECT_EQ(device().Latest()->clipName(), "coin");
+  s.mute = true;
+  EXPECT_EQ(Mixed(s).mix.volume, 0);
+  s.Stop();
+  EXPECT_TRUE(device().Last("coin")->stopped);
+  EXPECT_TRUE(device().Last("music")->stopped);
+}
+
+TEST_F(AudioMixTest, LosingFocusMutesOnlyWhenThePlayerAskedForIt) {
+  AudioSource& s = Emitter({0, 0, 0}, "music");
+  s.spatialBlend = 0;
+  s.Play();
+  audio.SetFocused(false);
+  EXPECT_EQ(Mixed(s).mix.volume, 1);
+  audio.muteWhenUnfocused = true;
+  EXPECT_EQ(Mixed(s).mix.volume, 0);
+  EXPECT_TRUE(s.isPlaying());  // muted, not stopped: it carries on when focus comes back
+  audio.SetFocused(true);
+  EXPECT_EQ(Mixed(s).mix.volume, 1);
+}
+
+TEST(SilentAudioDevice, RemembersABoundedWindowOfVoices) {
+  SilentAudioBackend device;
+  EXPECT_EQ(device.Latest(), nullptr);
+  const AudioClipRef click = AudioClips::Get("click");
+  device.StartVoice(AudioClips::Get("coin"), true);
+  for (int i = 0; i < SilentAudioBackend::RECORD_SIZE + 10; ++i) device.StartVoice(click, false);
+  EXPECT_EQ(device.startedCount(), SilentAudioBackend::RECORD_SIZE + 11);
+  EXPECT_EQ(device.Find(3), nullptr);  // overwritten
+  EXPECT_EQ(device.Last("coin"), nullptr);
+  device.StopVoice(3);                 // a forgotten voice may still be stopped by its source
+  device.MixVoice(20, {0.5f, -1});
+  ASSERT_NE(device.Find(20), nullptr);
+  EXPECT_FLOAT_EQ(device.Find(20)->mix.pan, -1);
+  EXPECT_FALSE(device.Find(20)->loop);
+  EXPECT_EQ(device.Latest()->id, SilentAudioBackend::RECORD_SIZE + 10);
+  EXPECT_EQ(device.StartVoice(nullptr, false), -1);
 }
 
 TEST(AudioSystemMix, CarriesSoundingLoopsOverToANewDevice) {
-  std::map<int, RecordingBackend::Voice> first, second;  // outlive the engine
   Engine engine;
-  AudioSystem& audio = AudioSystem::Install(engine, std::make_unique<RecordingBackend>(first));
+  AudioSystem& audio = AudioSystem::Install(engine, nullptr);
   AudioSource& music = engine.CreateGameObject("Music").AddComponent<AudioSource>();
   music.clip = AudioClips::Get("music");
   music.loop = true;
@@ -139,11 +265,14 @@ TEST(AudioSystemMix, CarriesSoundingLoopsOverToANewDevice) {
   AudioSource& fx = engine.CreateGameObject("Fx").AddComponent<AudioSource>();
   fx.clip = AudioClips::Get("explosion");
   fx.Play();
-  EXPECT_EQ(&AudioSystem::Install(engine, std::make_unique<RecordingBackend>(second)), &audio);
-  EXPECT_TRUE(first[0].stopped);
-  ASSERT_EQ(second.size(), 1u);
-  EXPECT_EQ(second[0].clip, "music");
-  EXPECT_TRUE(fx.isPlaying());  // still timed, on no device
+  EXPECT_EQ(static_cast<SilentAudioBackend&>(audio.backend()).startedCount(), 2);
+  auto second = std::make_unique<SilentAudioBackend>();
+  const SilentAudioBackend& next = *second;
+  EXPECT_EQ(&AudioSystem::Install(engine, std::move(second)), &audio);
+  ASSERT_EQ(next.startedCount(), 1);
+  EXPECT_EQ(next.Latest()->clipName(), "music");
+  EXPECT_TRUE(next.Latest()->loop);
+  EXPECT_TRUE(fx.isPlaying());  // still timed, though the new device never heard of it
 }
 
 TEST(AudioSystemMix, TheSilentDeviceLeavesPlaybackTimingAlone) {

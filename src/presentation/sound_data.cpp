@@ -22,8 +22,7 @@ engine::ComponentReaderRegistration markerReader("SoundFxIngame", [](engine::Gam
 
 engine::AudioClipRef Named(const engine::GameObject& object, const char* field, const std::string& name) {
   if (name.empty()) return nullptr;
-  const auto& known = engine::AudioClips::Names();
-  if (std::find(known.begin(), known.end(), name) == known.end()) {
+  if (!engine::AudioClips::Has(name)) {
     engine::Log::Problem("SoundData on '" + object.name + "': " + field + " names no sound '" + name + "'");
     return nullptr;
   }

@@ -78,7 +78,8 @@ class MixerAudioBackend final : public AudioBackend {
   Mix_Chunk* ChunkFor(const AudioClipRef& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end() && it->second.clip.lock() == clip) return it->second.chunk;
-    if (clip->samples.empty() || clip->sampleRate != AudioClip::SAMPLE_RATE) return nullptr;
+    const std::vector<int16_t>& samples = clip->samples();
+    if (samples.empty() || clip->sampleRate != AudioClip::SAMPLE_RATE) return nullptr;
     Chunk& c = chunks_[clip.get()];
     if (c.chunk) {
       for (int channel = 0; channel < CHANNELS; ++channel) {
@@ -87,8 +88,8 @@ class MixerAudioBackend final : public AudioBackend {
       Mix_FreeChunk(c.chunk);
     }
     c.clip = clip;
-    c.stereo.assign(clip->samples.size() * 2, 0);
-    for (size_t i = 0; i < clip->samples.size(); ++i) c.stereo[2 * i] = c.stereo[2 * i + 1] = clip->samples[i];
+    c.stereo.assign(samples.size() * 2, 0);
+    for (size_t i = 0; i < samples.size(); ++i) c.stereo[2 * i] = c.stereo[2 * i + 1] = samples[i];
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.stereo.data()), static_cast<Uint32>(c.stereo.size() * 2));
     return c.chunk;
   }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "engine/assets/content.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -15,23 +19,42 @@ namespace {
 
 double Rms(const AudioClip& clip) {
   double sum = 0;
-  for (int16_t s : clip.samples) sum += double(s) * s;
-  return std::sqrt(sum / std::max<size_t>(clip.samples.size(), 1)) / 32768.0;
+  for (int16_t s : clip.samples()) sum += double(s) * s;
+  return std::sqrt(sum / std::max<size_t>(clip.samples().size(), 1)) / 32768.0;
 }
 
-TEST(AudioClipLibrary, MakesEveryGameSoundAudibleAndTheSameEachTime) {
-  for (std::string_view name : AudioClips::Names()) {
+bool Loops(std::string_view name) { return name.starts_with("music") || name.starts_with("footstep") || name == "fire_loop"; }
+
+TEST(AudioClipLibrary, MakesEveryGameSoundAudibleDistinctAndTheSameEachTime) {
+  LogCapture log;
+  std::map<std::pair<size_t, size_t>, std::string_view> fingerprints;
+  for (std::string_view name : AudioClips::SynthesisedNames()) {
     AudioClipRef clip = AudioClips::Get(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_EQ(clip->name, name);
     EXPECT_GT(clip->length(), 0.02f) << name;
-    EXPECT_LT(clip->length(), 12.0f) << name;
+    EXPECT_LT(clip->length(), Loops(name) ? 30.0f : 3.0f) << name;
+    const size_t promised = clip->sampleCount();
+    EXPECT_EQ(clip->samples().size(), promised) << name << " is not as long as it said";
     EXPECT_GT(Rms(*clip), 0.02) << name << " is too quiet";
     EXPECT_EQ(AudioClips::Get(name), clip);  // made once
+    const size_t hash = std::hash<std::string_view>{}(std::string_view(
+        reinterpret_cast<const char*>(clip->samples().data()), clip->samples().size() * sizeof(int16_t)));
+    const auto [other, fresh] = fingerprints.emplace(std::pair(clip->samples().size(), hash), name);
+    EXPECT_TRUE(fresh) << name << " is the same sound as " << other->second;
   }
-  for (const char* needed : {"footstep", "swing", "gunshot", "hit", "death_cry", "pickup", "coin", "win", "lose",
-                             "growl", "explosion", "countdown", "click", "music"}) {
-    EXPECT_NE(AudioClips::Get(needed), nullptr) << needed;
+  EXPECT_FALSE(log.Contains("AudioClip"));
+}
+
+// A loop that ends far from where it starts clicks at every turn.
+TEST(AudioClipLibrary, LoopsJoinWithoutAClick) {
+  for (std::string_view name : AudioClips::SynthesisedNames()) {
+    if (!Loops(name)) continue;
+    const std::vector<int16_t>& s = AudioClips::Get(name)->samples();
+    const int jump = std::abs(int(s.front()) - int(s.back()));
+    int largestStep = 1;
+    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
+    EXPECT_LE(jump, largestStep) << name << " jumps by " << jump << " at its seam";
   }
 }
 
@@ -40,6 +63,91 @@ TEST(AudioClipLibrary, AnUnknownNameLogsOnceAndGivesNothing) {
   EXPECT_EQ(AudioClips::Get("kazoo"), nullptr);
   EXPECT_EQ(AudioClips::Get("kazoo"), nullptr);
   EXPECT_EQ(log.Count("kazoo"), 1);
+  EXPECT_FALSE(AudioClips::Has("kazoo"));
+  EXPECT_TRUE(AudioClips::Has("footstep"));
+}
+
+// --- Recorded lines --------------------------------------------------------------------------------
+
+std::string Le(uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
+// A PCM WAV file's bytes: the format chunk, then the data.
+std::string Wav(int channels, int rate, int bits, const std::string& data, int format = 1) {
+  const std::string fmt = Le(format, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * channels * bits / 8, 4) +
+                          Le(channels * bits / 8, 2) + Le(bits, 2);
+  const std::string body = "WAVE" + std::string("fmt ") + Le(16, 4) + fmt + "data" + Le(data.size(), 4) + data;
+  return "RIFF" + Le(body.size(), 4) + body;
+}
+
+std::string Samples16(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += Le(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+  return out;
+}
+
+class RecordedClipTest : public ::testing::Test {
+ protected:
+  RecordedClipTest() {
+    std::filesystem::create_directories(dir / "sounds");
+    Content::SetRoot(dir.path());
+  }
+  ~RecordedClipTest() override { Content::SetRoot(HH_SOURCE_CONTENT_DIR); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / ("sounds/" + name + ".wav"), std::ios::binary) << bytes;
+  }
+  testing_support::TempDir dir;
+};
+
+TEST_F(RecordedClipTest, ReadsAVoiceLineAtTheGamesRateInMono) {
+  // Half a second of a square wave at 22050 Hz, in stereo with the right channel silent.
+  std::string data;
+  for (int i = 0; i < 11025; ++i) data += Samples16({i % 50 < 25 ? 16000 : -16000, 0});
+  Write("line_stereo", Wav(2, 22050, 16, data));
+  AudioClipRef clip = AudioClips::Get("line_stereo");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(AudioClips::Has("line_stereo"));
+  EXPECT_EQ(clip->sampleCount(), 22050u);
+  EXPECT_NEAR(clip->length(), 0.5f, 1e-4f);
+  EXPECT_NEAR(clip->samples()[10], 8000, 2);  // the two channels averaged
+  EXPECT_NEAR(clip->samples()[60], -8000, 2);
+}
+
+TEST_F(RecordedClipTest, ABadRecordingIsNamedInTheLogAndPlaysNothing) {
+  const std::string tone = Samples16({100, 200, 300, 400});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"bad_not_wav", "this is not a sound", "is not a WAV file"},
+      {"bad_float", Wav(1, 44100, 32, tone, 3), "is not plain PCM"},
+      {"bad_bits", Wav(1, 44100, 24, tone), "is not 8- or 16-bit"},
+      {"bad_channels", Wav(6, 44100, 16, tone), "has 6 channels"},
+      {"bad_rate", Wav(1, 1, 16, tone), "has a sample rate out of range"},
+      {"bad_cut", Wav(1, 44100, 16, tone).substr(0, 50), "is cut short"},
+      {"bad_empty", Wav(1, 44100, 16, ""), "holds no samples"},
+  };
+  for (const Case& c : cases) {
+    Write(c.name, c.bytes);
+    LogCapture log;
+    EXPECT_EQ(AudioClips::Get(c.name), nullptr) << c.name;
+    EXPECT_TRUE(log.Contains(std::string(c.name) + ".wav: " + c.why)) << c.name;
+  }
+}
+
+TEST_F(RecordedClipTest, OnlyPlainNamesAreLookedForOnDisk) {
+  Write("plain", Wav(1, 44100, 16, Samples16({1, 2, 3})));
+  std::ofstream(dir / "outside.wav", std::ios::binary) << Wav(1, 44100, 16, Samples16({1, 2, 3}));
+  for (const char* name : {"../outside", "/etc/passwd", "Plain", "pla in", ""}) {
+    EXPECT_FALSE(AudioClips::Has(name)) << name;
+    EXPECT_EQ(AudioClips::Get(name), nullptr) << name;
+  }
+  EXPECT_NE(AudioClips::Get("plain"), nullptr);
 }
 
 TEST(AudioSourcePlayback, EndsAfterTheClipUnlessLooping) {

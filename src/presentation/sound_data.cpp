@@ -1,8 +1,9 @@
 #include "presentation/sound_data.h"
 
-#include <algorithm>
 #include <string>
 
+#include "engine/assets/content.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 engine::ComponentReaderRegistration reader("SoundData", [](engine::GameObject& object, const engine::Json& fields,
                                                            engine::LoadContext& context) {
-  ReadSoundDataFields(object.AddComponent<SoundData>(), object, fields, context);
+  SoundData& data = object.AddComponent<SoundData>();
+  data.Load(context.String(object, fields, "table", SoundData::DEFAULT_TABLE));
 });
 
 engine::ComponentReaderRegistration markerReader("SoundFxIngame", [](engine::GameObject& object, const engine::Json&,
@@ -20,80 +22,93 @@ engine::ComponentReaderRegistration markerReader("SoundFxIngame", [](engine::Gam
   object.AddComponent<SoundFxIngame>();
 });
 
-engine::AudioClipRef Named(const engine::GameObject& object, const char* field, const std::string& name) {
+// The table's name becomes a path, so it must be a plain name: nothing can climb out of the
+// data folder.
+bool PlainName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+engine::AudioClipRef Named(const engine::JsonObject& table, const char* field, const std::string& name) {
   if (name.empty()) return nullptr;
   if (!engine::AudioClips::Has(name)) {
-    engine::Log::Problem("SoundData on '" + object.name + "': " + field + " names no sound '" + name + "'");
+    table.Error(field, "names no sound '" + name + "'");
     return nullptr;
   }
   return engine::AudioClips::Get(name);
 }
 
-void Clip(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& fields,
-          const char* field, engine::AudioClipRef& out) {
-  out = Named(object, field, context.String(object, fields, field, ""));
+void Clip(const engine::JsonObject& table, const char* field, engine::AudioClipRef& out) {
+  out = Named(table, field, table.String(field, ""));
 }
 
-void Clips(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& fields,
-           const char* field, std::vector<engine::AudioClipRef>& out) {
+void Clips(const engine::JsonObject& table, const char* field, std::vector<engine::AudioClipRef>& out) {
   out.clear();
-  for (const std::string& name : context.Strings(object, fields, field)) out.push_back(Named(object, field, name));
+  for (const std::string& name : table.Strings(field)) out.push_back(Named(table, field, name));
 }
 
-void WeaponSounds(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& fields,
-                  std::vector<WeaponSound>& out) {
+void WeaponSounds(const engine::JsonObject& table, std::vector<WeaponSound>& out) {
   out.clear();
-  const auto found = fields.find("AudioAttacks");
-  if (found == fields.end()) return;
-  if (!found->is_array()) {
-    context.Error(object, "AudioAttacks", "needs a list of {\"swing\", \"hit\"}");
-    return;
-  }
-  for (const engine::Json& entry : *found) {
-    if (!entry.is_object()) {
-      context.Error(object, "AudioAttacks", "needs a list of {\"swing\", \"hit\"}");
-      return;
-    }
+  for (const engine::JsonObject& entry : table.Objects("AudioAttacks")) {
     WeaponSound sound;
-    Clip(context, object, entry, "swing", sound.swing);
-    Clip(context, object, entry, "hit", sound.hit);
+    Clip(entry, "swing", sound.swing);
+    Clip(entry, "hit", sound.hit);
     out.push_back(std::move(sound));
   }
 }
 
 }  // namespace
 
-void ReadSoundDataFields(SoundData& d, engine::GameObject& object, const engine::Json& fields,
-                         engine::LoadContext& context) {
-  auto& c = context;
-  Clip(c, object, fields, "AudioClickBtn", d.AudioClickBtn);
-  Clip(c, object, fields, "AudioFootStepHuman", d.AudioFootStepHuman);
-  Clip(c, object, fields, "AudioFootStepZombie", d.AudioFootStepZombie);
-  Clip(c, object, fields, "AudioRevive", d.AudioRevive);
-  Clip(c, object, fields, "AudioReward", d.AudioReward);
-  Clip(c, object, fields, "AudioSpinWheel", d.AudioSpinWheel);
-  Clip(c, object, fields, "AudioStartHuman", d.AudioStartHuman);
-  Clip(c, object, fields, "AudioStartKiller", d.AudioStartKiller);
-  Clip(c, object, fields, "AudioWin", d.AudioWin);
-  Clip(c, object, fields, "AudioLose", d.AudioLose);
-  Clip(c, object, fields, "AudioLoading", d.AudioLoading);
-  Clip(c, object, fields, "AudioLobby", d.AudioLobby);
-  Clips(c, object, fields, "AudioBgs", d.AudioBgs);
-  Clips(c, object, fields, "CinematicAudioClips", d.CinematicAudioClips);
-  Clip(c, object, fields, "AudioOverTime", d.AudioOverTime);
-  Clips(c, object, fields, "AudioSingleKills", d.AudioSingleKills);
-  Clips(c, object, fields, "AudioMultiKills", d.AudioMultiKills);
-  Clips(c, object, fields, "AudioBossClips", d.AudioBossClips);
-  WeaponSounds(c, object, fields, d.AudioAttacks);
-  Clip(c, object, fields, "reloadGun", d.reloadGun);
-  Clip(c, object, fields, "AudioZombieTurn", d.AudioZombieTurn);
-  Clip(c, object, fields, "AudioZombieDie", d.AudioZombieDie);
-  Clips(c, object, fields, "AudiosHumanDie", d.AudiosHumanDie);
-  Clip(c, object, fields, "ObjectBroken", d.ObjectBroken);
-  Clip(c, object, fields, "DoorOpen", d.DoorOpen);
-  Clip(c, object, fields, "GiantAttack", d.GiantAttack);
-  Clips(c, object, fields, "ListAudioCollects", d.ListAudioCollects);
-  Clips(c, object, fields, "Others", d.Others);
+void ReadSoundTable(SoundData& d, const engine::JsonObject& t) {
+  Clip(t, "AudioClickBtn", d.AudioClickBtn);
+  Clip(t, "AudioFootStepHuman", d.AudioFootStepHuman);
+  Clip(t, "AudioFootStepZombie", d.AudioFootStepZombie);
+  Clip(t, "AudioRevive", d.AudioRevive);
+  Clip(t, "AudioReward", d.AudioReward);
+  Clip(t, "AudioSpinWheel", d.AudioSpinWheel);
+  Clip(t, "AudioStartHuman", d.AudioStartHuman);
+  Clip(t, "AudioStartKiller", d.AudioStartKiller);
+  Clip(t, "AudioWin", d.AudioWin);
+  Clip(t, "AudioLose", d.AudioLose);
+  Clip(t, "AudioLoading", d.AudioLoading);
+  Clip(t, "AudioLobby", d.AudioLobby);
+  Clips(t, "AudioBgs", d.AudioBgs);
+  Clips(t, "CinematicAudioClips", d.CinematicAudioClips);
+  Clip(t, "AudioOverTime", d.AudioOverTime);
+  Clips(t, "AudioSingleKills", d.AudioSingleKills);
+  Clips(t, "AudioMultiKills", d.AudioMultiKills);
+  Clips(t, "AudioBossClips", d.AudioBossClips);
+  WeaponSounds(t, d.AudioAttacks);
+  Clip(t, "reloadGun", d.reloadGun);
+  Clip(t, "AudioZombieTurn", d.AudioZombieTurn);
+  Clip(t, "AudioZombieDie", d.AudioZombieDie);
+  Clips(t, "AudiosHumanDie", d.AudiosHumanDie);
+  Clip(t, "ObjectBroken", d.ObjectBroken);
+  Clip(t, "DoorOpen", d.DoorOpen);
+  Clip(t, "GiantAttack", d.GiantAttack);
+  Clips(t, "ListAudioCollects", d.ListAudioCollects);
+  Clips(t, "Others", d.Others);
+}
+
+bool SoundData::Load(const std::string& table) {
+  if (!PlainName(table)) {
+    engine::Log::Problem("SoundData on '" + name() + "': field 'table': '" + table + "' is not a plain file name");
+    return false;
+  }
+  std::string error;
+  const std::optional<engine::Json> json = engine::ReadJsonFile(engine::Content::DataFile(table), error);
+  if (!json) {
+    engine::Log::Problem("SoundData on '" + name() + "': the sound table cannot be read: " + error);
+    return false;
+  }
+  engine::JsonReader file(*json, engine::Content::DataFile(table).string());
+  ReadSoundTable(*this, file.Root());
+  for (const std::string& e : file.errors()) engine::Log::Problem(e);
+  return true;
 }
 
 const engine::AudioClipRef& ClipAt(const std::vector<engine::AudioClipRef>& clips, int index, const char* table) {

@@ -3,6 +3,9 @@
 // settings, the music fades and the player's footstep loop.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 #include "presentation/sound_data.h"
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -55,7 +59,7 @@ class SoundManagerTest : public ::testing::Test {
   engine::AudioSource* characterSource = nullptr;
 };
 
-TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndAFullClipTable) {
+TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndTheShippedTable) {
   ASSERT_NE(sounds, nullptr);
   for (const auto* source : {&sounds->bgMusic, &sounds->fxSound, &sounds->fxSoundFootStep, &sounds->endGameSound}) {
     ASSERT_NE(source->Get(), nullptr);
@@ -63,6 +67,15 @@ TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndAFullClipTable) {
     EXPECT_EQ(source->Get()->gameObject().scene(), &engine.scenes().persistentScene());
   }
   ASSERT_NE(sounds->soundData.Get(), nullptr);
+  EXPECT_EQ(sounds->soundData->AudioWin, engine::AudioClips::Get("win"));
+  EXPECT_TRUE(Music().loop);
+  EXPECT_EQ(Music().group, engine::AudioGroup::Music);
+  EXPECT_TRUE(SoundManager::Instance() == sounds);  // one manager, found again
+}
+
+// Every entry of the shipped table names a sound, and no two entries share one, so the player
+// can tell every event by ear.
+TEST_F(SoundManagerTest, TheShippedTableNamesADistinctSoundForEveryEntry) {
   const hh::SoundData& t = *sounds->soundData.Get();
   EXPECT_EQ(t.AudioAttacks.size(), static_cast<size_t>(hh::ROLE_COUNT));
   EXPECT_EQ(t.ListAudioCollects.size(), 3u);  // one per collect sound after NONE
@@ -70,15 +83,50 @@ TEST_F(SoundManagerTest, TemplateGivesTheSourcesAndAFullClipTable) {
   EXPECT_EQ(t.CinematicAudioClips.size(), 3u);
   EXPECT_EQ(t.AudioSingleKills.size(), 4u);
   EXPECT_EQ(t.AudioMultiKills.size(), 3u);
-  for (const engine::AudioClipRef& clip :
-       {t.AudioClickBtn, t.AudioFootStepHuman, t.AudioFootStepZombie, t.AudioRevive, t.AudioReward, t.AudioSpinWheel,
-        t.AudioStartHuman, t.AudioStartKiller, t.AudioWin, t.AudioLose, t.AudioLoading, t.AudioLobby, t.AudioOverTime,
-        t.reloadGun, t.AudioZombieTurn, t.AudioZombieDie, t.ObjectBroken, t.DoorOpen, t.GiantAttack}) {
-    EXPECT_NE(clip, nullptr);
+  std::vector<engine::AudioClipRef> all = {
+      t.AudioClickBtn, t.AudioFootStepHuman, t.AudioFootStepZombie, t.AudioRevive, t.AudioReward, t.AudioSpinWheel,
+      t.AudioStartHuman, t.AudioStartKiller, t.AudioWin, t.AudioLose, t.AudioLoading, t.AudioLobby, t.AudioOverTime,
+      t.reloadGun, t.AudioZombieTurn, t.AudioZombieDie, t.ObjectBroken, t.DoorOpen, t.GiantAttack};
+  for (const auto* list : {&t.AudioBgs, &t.CinematicAudioClips, &t.AudioSingleKills, &t.AudioMultiKills,
+                           &t.AudioBossClips, &t.AudiosHumanDie, &t.ListAudioCollects, &t.Others}) {
+    all.insert(all.end(), list->begin(), list->end());
   }
-  EXPECT_TRUE(Music().loop);
-  EXPECT_EQ(Music().group, engine::AudioGroup::Music);
-  EXPECT_TRUE(SoundManager::Instance() == sounds);  // one manager, found again
+  for (const hh::WeaponSound& w : t.AudioAttacks) all.insert(all.end(), {w.swing, w.hit});
+  std::set<std::string> names;
+  for (const engine::AudioClipRef& clip : all) {
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(names.insert(clip->name).second) << clip->name << " is named twice";
+  }
+}
+
+TEST(SoundTable, ABrokenTableIsLoggedWithItsFileAndFieldAndTheRestStillReads) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data/Broken.json") << R"({"AudioWin": "win", "AudioLose": "kazoo", "AudioBgs": "music",
+      "AudioAttacks": [{"swing": "swing", "hit": 3}, "no"]})";
+  std::ofstream(dir / "data/NotJson.json") << "{ \"AudioWin\": ";
+  engine::Content::SetRoot(dir.path());
+  engine::Engine engine;
+  hh::SoundData& data = engine.CreateGameObject("Sounds").AddComponent<hh::SoundData>();
+  engine::LogCapture log;
+  EXPECT_TRUE(data.Load("Broken"));
+  EXPECT_EQ(data.AudioWin, engine::AudioClips::Get("win"));
+  EXPECT_EQ(data.AudioLose, nullptr);
+  EXPECT_TRUE(data.AudioBgs.empty());
+  ASSERT_EQ(data.AudioAttacks.size(), 1u);
+  EXPECT_EQ(data.AudioAttacks[0].hit, nullptr);
+  const std::string file = (dir / "data/Broken.json").string();
+  for (const char* problem : {"field 'AudioLose': names no sound 'kazoo'", "field 'AudioBgs': expected a list",
+                              "field 'AudioAttacks[1]': expected an object",
+                              "object 'AudioAttacks[0]', field 'hit': expected a string"}) {
+    EXPECT_TRUE(log.Contains(file + ": " + problem)) << problem << "\n" << testing::PrintToString(log.lines());
+  }
+  for (const char* table : {"NotJson", "Missing", "../data/Broken", ""}) {
+    log.Clear();
+    EXPECT_FALSE(data.Load(table)) << table;
+    EXPECT_TRUE(log.Contains("SoundData on 'Sounds'")) << table;
+  }
+  engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
 }
 
 TEST_F(SoundManagerTest, EachNamePlaysItsClipOnItsSource) {
@@ -92,14 +140,14 @@ TEST_F(SoundManagerTest, EachNamePlaysItsClipOnItsSource) {
       {hh::GameSound::BGM_BOSS, "music", true},
       {hh::LevelResult::Win, "win", false},
       {hh::LevelResult::Lose, "lose", false},
-      {hh::SingleKillPraise::GOOD, "praise_good", false},
-      {hh::SingleKillPraise::TOTAL, "praise_total", false},
-      {hh::MultiKillPraise::ULTRA_KILL, "praise_ultra", false},
+      {hh::SingleKillPraise::GOOD, "voice_good", false},
+      {hh::SingleKillPraise::TOTAL, "voice_total", false},
+      {hh::MultiKillPraise::ULTRA_KILL, "voice_ultra_kill", false},
       {hh::TypeSoundIngame::PICK_COIN, "coin", false},
-      {hh::TypeSoundIngame::COLLECT_KEY, "pickup", false},
-      {hh::Other::MineExplode, "explosion", false},
+      {hh::TypeSoundIngame::COLLECT_KEY, "collect_key", false},
+      {hh::Other::MineExplode, "mine_explode", false},
       {hh::Other::TeleportOut, "teleport_out", false},
-      {hh::Cinematic::GateOpen, "door", false},
+      {hh::Cinematic::GateOpen, "gate_open", false},
       {hh::BreakableObjectSound::tree, "break", false},
   };
   for (const Case& c : cases) {
@@ -161,15 +209,15 @@ TEST_F(SoundManagerTest, EffectsOffSilencesSwingsButNotHits) {
   sounds->PlayWeaponSound(hh::Role::Kira, true, *characterSource);
   const int hit = LastVoice().id;
   engine.Step(FRAME);
-  EXPECT_EQ(device().Find(swing)->clipName(), "swing");
+  EXPECT_EQ(device().Find(swing)->clipName(), "claw_swipe");
   EXPECT_FLOAT_EQ(device().Find(swing)->mix.volume, 0);
-  EXPECT_EQ(device().Find(hit)->clipName(), "hit");
+  EXPECT_EQ(device().Find(hit)->clipName(), "claw_hit");
   EXPECT_FLOAT_EQ(device().Find(hit)->mix.volume, 1);
 
   sounds->SettingFxSound(true);
   sounds->PlayDeadSound(true, *characterSource);
   engine.Step(FRAME);
-  EXPECT_EQ(LastVoice().clipName(), "death_cry");
+  EXPECT_EQ(LastVoice().clipName().substr(0, 9), "death_cry");
   EXPECT_FLOAT_EQ(LastVoice().mix.volume, 1);
 }
 

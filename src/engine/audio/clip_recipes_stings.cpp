@@ -217,8 +217,6 @@ Sound BoosterMagazine() {
 void AddStingRecipes(RecipeBook& book) {
   book.insert({
       {"click", [] { return Beep(2000, 0.03f); }},
-      {"countdown", [] { return Beep(880, 0.15f); }},
-      {"countdown_go", [] { return Beep(1320, 0.4f); }},
       {"start_human", StartHuman},
       {"start_killer", StartKiller},
       {"over_time", OverTime},
@@ -241,13 +239,6 @@ void AddStingRecipes(RecipeBook& book) {
       {"booster_vision", BoosterVision},
       {"booster_invisible", BoosterInvisible},
       {"booster_magazine", BoosterMagazine},
-      {"praise_good", [] { return Chime(NoteHz(E5), NoteHz(G5), 0.08f); }},
-      {"praise_great", [] { return Chime(NoteHz(G5), NoteHz(B5), 0.08f); }},
-      {"praise_perfect", [] { return Chime(NoteHz(B5), NoteHz(E6), 0.08f); }},
-      {"praise_total", [] { return Chime(NoteHz(D5 + 12), NoteHz(G6), 0.08f); }},
-      {"praise_double", [] { return Arpeggio({E5, B5}, 0.1f, Wave::Square); }},
-      {"praise_multi", [] { return Arpeggio({E5, G5 + 1, B5}, 0.1f, Wave::Square); }},
-      {"praise_ultra", [] { return Arpeggio({E5, G5 + 1, B5, E6}, 0.1f, Wave::Square); }},
   });
 }
 

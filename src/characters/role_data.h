@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/types.h"
+#include "engine/assets/json_reader.h"
 #include "engine/math/math.h"
 
 namespace hh {
@@ -37,8 +36,13 @@ class RoleData {
   float MaxHP() const { return maxHP; }
   virtual float CoolDownInterval() const { return coolDownInterval; }
 
-  // Reads one record; false (with `error` naming the field) when a field is malformed.
-  static bool FromJson(const nlohmann::json& json, RoleData& out, std::string& error);
+  // The fastest a role may run, in metres a second (the shipped roles run 5 to 7): beyond it a
+  // character crosses a level in a frame.
+  static constexpr float MAX_SPEED = 100;
+
+  // Reads the fields `record` has into `out`; a field of the wrong type or out of range is an
+  // error of the record's reader and leaves that field as it was.
+  static void Read(const engine::JsonObject& record, RoleData& out);
 
   // One record per role, indexed by Role value. A missing or malformed file, or a role the file
   // lacks or gets wrong, is reported and that role keeps the defaults above, so a match can

@@ -6,7 +6,12 @@ namespace hh::fields {
 
 Role ReadRole(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& value,
               const char* field, Role fallback) {
-  if (value.is_number_integer()) return static_cast<Role>(value.get<int>());
+  if (value.is_number()) {
+    std::string expected;
+    const std::optional<int> number = engine::json_check::Int(value, {}, expected);
+    if (!number) context.Error(object, field, expected);
+    return number ? static_cast<Role>(*number) : fallback;
+  }
   if (!value.is_string()) {
     context.Error(object, field, "expected a role name");
     return fallback;

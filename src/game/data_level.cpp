@@ -1,5 +1,7 @@
 #include "game/data_level.h"
 
+#include "engine/assets/json_reader.h"
+
 namespace hh {
 
 std::string DataLevel::ToString() const {
@@ -23,21 +25,17 @@ nlohmann::ordered_json DataLevel::ToJson() const {
 }
 
 bool DataLevel::FromJson(const nlohmann::json& json, DataLevel& out) {
-  if (!json.is_object()) return false;
+  engine::JsonReader reader(json, "DataLevel");
+  const engine::JsonObject root = reader.Root();
   DataLevel record;
-  try {
-    record.level = json.value("level", record.level);
-    const int type = json.value("levelType", static_cast<int>(record.levelType));
-    if (type < 0 || type > 2) return false;
-    record.levelType = static_cast<LevelType>(type);
-    record.levelCountToBonus = json.value("levelCountToBonus", record.levelCountToBonus);
-    record.bonusStepInterstitialIndex = json.value("bonusStepInterstitialIndex", record.bonusStepInterstitialIndex);
-    record.bonusLevelIndex = json.value("bonusLevelIndex", record.bonusLevelIndex);
-    record.displayLevel = json.value("displayLevel", record.displayLevel);
-    record.isKeyCollected = json.value("isKeyCollected", record.isKeyCollected);
-  } catch (const nlohmann::json::exception&) {
-    return false;  // a member of the wrong type
-  }
+  record.level = root.Int("level", record.level);
+  record.levelType = static_cast<LevelType>(root.Int("levelType", static_cast<int>(record.levelType), engine::Between(0, 2)));
+  record.levelCountToBonus = root.Int("levelCountToBonus", record.levelCountToBonus);
+  record.bonusStepInterstitialIndex = root.Int("bonusStepInterstitialIndex", record.bonusStepInterstitialIndex);
+  record.bonusLevelIndex = root.Int("bonusLevelIndex", record.bonusLevelIndex);
+  record.displayLevel = root.Int("displayLevel", record.displayLevel, engine::AtLeast(1));
+  record.isKeyCollected = root.Bool("isKeyCollected", record.isKeyCollected);
+  if (!reader.ok()) return false;
   out = record;
   return true;
 }

@@ -1,6 +1,10 @@
 #include "game/level_difficulty.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/assets/json_reader.h"
 
 #include "game/game_manager.h"
 
@@ -14,15 +18,20 @@ bool ReadStats(const nlohmann::json& json, const char* member, LevelStats& out, 
     error = std::string(member) + ": expected {\"value\", \"increasingValue\", \"maxValue\"}";
     return false;
   }
-  for (auto [name, field] : {std::pair{"value", &LevelStats::value}, std::pair{"increasingValue", &LevelStats::increasingValue},
-                             std::pair{"maxValue", &LevelStats::maxValue}}) {
+  // A time or a speed below zero means nothing; the growth per level may run either way.
+  const std::pair<const char*, float LevelStats::*> fields[] = {
+      {"value", &LevelStats::value}, {"increasingValue", &LevelStats::increasingValue}, {"maxValue", &LevelStats::maxValue}};
+  for (const auto& [name, field] : fields) {
     const auto value = it->find(name);
     if (value == it->end()) continue;
-    if (!value->is_number()) {
-      error = std::string(member) + "." + name + ": expected a number";
+    std::string expected;
+    const engine::Range range = field == &LevelStats::increasingValue ? engine::Range{} : engine::AtLeast(0);
+    const std::optional<float> read = engine::json_check::Float(*value, range, expected);
+    if (!read) {
+      error = std::string(member) + "." + name + ": " + expected;
       return false;
     }
-    out.*field = value->get<float>();
+    out.*field = *read;
   }
   return true;
 }

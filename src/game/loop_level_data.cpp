@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
@@ -59,18 +60,20 @@ int LoopLevelData::GetGroupIndex(int displayLevel) {
 }
 
 bool LoopLevelData::FromJson(const nlohmann::json& json, LoopLevelData& out) {
-  if (!json.is_object()) return false;
+  engine::JsonReader reader(json, "LoopData");
+  const engine::JsonObject root = reader.Root();
   LoopLevelData data;
-  try {
-    data.FixLevels = json.at("FixLevels").get<std::vector<int>>();
-    for (const auto& group : json.at("GroupLevels")) {
+  // Scene numbers start at 1; an empty group would hand out scene 0, which no level is.
+  if (root.Require("FixLevels")) data.FixLevels = root.Ints("FixLevels", engine::AtLeast(1));
+  if (root.Require("GroupLevels")) {
+    for (const engine::JsonObject& group : root.Objects("GroupLevels")) {
       GroupLevel g;
-      g.Levels = group.at("Levels").get<std::vector<int>>();
+      g.Levels = group.Ints("Levels", engine::AtLeast(1));
+      if (g.Levels.empty()) group.Error("Levels", "a level group is empty");
       data.GroupLevels.push_back(std::move(g));
     }
-  } catch (const nlohmann::json::exception&) {
-    return false;
   }
+  if (!reader.ok()) return false;
   out = std::move(data);
   return true;
 }

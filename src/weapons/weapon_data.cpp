@@ -1,127 +1,101 @@
 #include "weapons/weapon_data.h"
 
-#include <cmath>
 #include <vector>
 
 #include "engine/assets/content.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace hh {
 
 namespace {
 using nlohmann::json;
+using engine::AtLeast;
+using engine::Between;
+using engine::JsonObject;
 
-bool ReadFloat(const json& j, const char* field, float& out, std::string& error) {
-  auto it = j.find(field);
-  if (it == j.end()) return true;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
-    error = std::string("field '") + field + "' must be a number";
-    return false;
-  }
-  out = it->get<float>();
-  return true;
+// A thousand rays already cost a frame: every ray is a scene query, every frame.
+constexpr int MAX_RAY_COUNT = 1000;
+constexpr int MAX_MAGAZINE = 10000;
+
+void ReadCommon(const JsonObject& r, WeaponData& d) {
+  d.SkillAnimation = r.Int("SkillAnimation", d.SkillAnimation, AtLeast(0));
+  d.SpeedModifier = r.Float("SpeedModifier", d.SpeedModifier, AtLeast(0));
+  d.Damage = r.Float("Damage", d.Damage, AtLeast(0));
+  d.CooldownInterval = r.Float("CooldownInterval", d.CooldownInterval, AtLeast(0));
+  d.AutoAttack = r.Bool("AutoAttack", d.AutoAttack);
+  d.AttackSound = r.String("AttackSound", d.AttackSound);
+  d.HitSound = r.String("HitSound", d.HitSound);
 }
 
-bool ReadInt(const json& j, const char* field, int& out, std::string& error) {
-  auto it = j.find(field);
-  if (it == j.end()) return true;
-  if (!it->is_number_integer()) {
-    error = std::string("field '") + field + "' must be a whole number";
-    return false;
-  }
-  out = it->get<int>();
-  return true;
+void ReadFOV(const JsonObject& r, FOVWeaponData& d) {
+  d.FOVAngle = r.Float("FOVAngle", d.FOVAngle, Between(0, 360));
+  d.FOVRange = r.Float("FOVRange", d.FOVRange, AtLeast(0));
+  d.RayCount = r.Int("RayCount", d.RayCount, Between(1, MAX_RAY_COUNT));
 }
 
-bool ReadBool(const json& j, const char* field, bool& out, std::string& error) {
-  auto it = j.find(field);
-  if (it == j.end()) return true;
-  if (!it->is_boolean()) {
-    error = std::string("field '") + field + "' must be true or false";
-    return false;
-  }
-  out = it->get<bool>();
-  return true;
-}
-
-bool ReadString(const json& j, const char* field, std::string& out, std::string& error) {
-  auto it = j.find(field);
-  if (it == j.end()) return true;
-  if (!it->is_string()) {
-    error = std::string("field '") + field + "' must be a text";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
-
-bool ReadVector2(const json& j, const char* field, engine::Vector2& out, std::string& error) {
-  auto it = j.find(field);
-  if (it == j.end()) return true;
-  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-    error = std::string("field '") + field + "' must be [x, y]";
-    return false;
-  }
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  return true;
-}
-
-bool ReadCommon(const json& j, WeaponData& d, std::string& e) {
-  return ReadInt(j, "SkillAnimation", d.SkillAnimation, e) && ReadFloat(j, "SpeedModifier", d.SpeedModifier, e) &&
-         ReadFloat(j, "Damage", d.Damage, e) && ReadFloat(j, "CooldownInterval", d.CooldownInterval, e) &&
-         ReadBool(j, "AutoAttack", d.AutoAttack, e) && ReadString(j, "AttackSound", d.AttackSound, e) &&
-         ReadString(j, "HitSound", d.HitSound, e);
-}
-
-bool ReadFOV(const json& j, FOVWeaponData& d, std::string& e) {
-  if (!ReadFloat(j, "FOVAngle", d.FOVAngle, e) || !ReadFloat(j, "FOVRange", d.FOVRange, e) ||
-      !ReadInt(j, "RayCount", d.RayCount, e))
-    return false;
-  if (d.RayCount < 1) {
-    e = "field 'RayCount' must be at least 1";
-    return false;
-  }
-  return true;
-}
-
-bool ReadRange(const json& j, RangeWeaponData& d, std::string& e) {
-  if (!ReadFloat(j, "Range", d.Range, e) || !ReadInt(j, "Magazine", d.Magazine, e) ||
-      !ReadFloat(j, "Accuracy", d.Accuracy, e))
-    return false;
-  if (d.Range <= 0 || d.Magazine < 1 || d.Accuracy <= 0) {
-    e = "fields 'Range' and 'Accuracy' must be above 0 and 'Magazine' at least 1";
-    return false;
-  }
-  return true;
+void ReadRange(const JsonObject& r, RangeWeaponData& d) {
+  d.Range = r.Float("Range", d.Range, engine::Above(0));
+  d.Magazine = r.Int("Magazine", d.Magazine, Between(1, MAX_MAGAZINE));
+  d.Accuracy = r.Float("Accuracy", d.Accuracy, engine::Above(0));
 }
 
 template <class T, class Extra>
-std::unique_ptr<WeaponData> Read(const json& j, std::string& error, Extra extra) {
+std::unique_ptr<WeaponData> Read(const JsonObject& r, Extra extra) {
   auto data = std::make_unique<T>();
-  if (!ReadCommon(j, *data, error) || !extra(j, *data, error)) return nullptr;
+  ReadCommon(r, *data);
+  extra(r, *data);
   return data;
 }
 }  // namespace
 
-std::unique_ptr<WeaponData> WeaponDataFromJson(const json& j, const std::string& name, std::string& error) {
-  if (!j.is_object()) {
-    error = "a weapon record must be an object";
-    return nullptr;
-  }
-  const std::string kind = j.value("kind", std::string("WeaponData"));
+std::unique_ptr<WeaponData> WeaponDataFromJson(const json& j, const std::string& name, std::string& error,
+                                               const std::string& source) {
+  engine::JsonReader reader(j, source.empty() ? "weapon record '" + name + "'" : source);
+  const JsonObject root = reader.Root();
+  const std::string kind = root.String("kind", "WeaponData");
   std::unique_ptr<WeaponData> data;
   if (kind == "WeaponData") {
-    data = Read<WeaponData>(j, error, [](const json&, WeaponData&, std::string&) { return true; });
+    data = Read<WeaponData>(root, [](const JsonObject&, WeaponData&) {});
   } else if (kind == "FOVWeaponData") {
-    data = Read<FOVWeaponData>(j, error, ReadFOV);
+    data = Read<FOVWeaponData>(root, ReadFOV);
   } else if (kind == "RangeWeaponData") {
-    data = Read<RangeWeaponData>(j, error, ReadRange);
+    data = Read<RangeWeaponData>(root, ReadRange);
   } else {
-    error = "unknown kind '" + kind + "' (WeaponData, FOVWeaponData or RangeWeaponData)";
+    root.Error("kind", "unknown kind '" + kind + "' (WeaponData, FOVWeaponData or RangeWeaponData)");
   }
-  if (data) data->name = name;
+  if (!reader.ok()) {
+    error = reader.ErrorText();
+    return nullptr;
+  }
+  data->name = name;
   return data;
 }
+
+namespace {
+// The records of the roles the file names; a record with a bad field is reported and left out.
+std::map<Role, RectangleFOVData> ReadRectangleFOVTable(const std::filesystem::path& file) {
+  std::map<Role, RectangleFOVData> table;
+  std::string error;
+  const std::optional<engine::Json> j = engine::Content::ReadJson(file, error);
+  if (!j) return table;  // the file is optional: roles without it use their own weapon figures
+  engine::JsonReader reader(*j, file.string());
+  const JsonObject root = reader.Root();
+  for (int i = 0; i < ROLE_COUNT; ++i) {
+    const std::optional<JsonObject> entry = root.Object(RoleName(static_cast<Role>(i)));
+    if (!entry) continue;
+    const size_t before = reader.errors().size();
+    RectangleFOVData record;
+    RoleData::Read(*entry, record);
+    record.size = entry->Vec2("size", record.size, AtLeast(0));
+    record.attackRectRangeScale = entry->Vec2("attackRectRangeScale", record.attackRectRangeScale, AtLeast(0));
+    record.coolDownIntervalValue = entry->Float("coolDownInterval", record.coolDownIntervalValue, AtLeast(0));
+    if (reader.errors().size() == before) table[static_cast<Role>(i)] = record;
+  }
+  for (const std::string& e : reader.errors()) engine::Log::Problem(e);
+  return table;
+}
+}  // namespace
 
 std::map<std::string, std::unique_ptr<WeaponData>>& WeaponDataLibrary::records() {
   static std::map<std::string, std::unique_ptr<WeaponData>> all;
@@ -134,9 +108,9 @@ const WeaponData* WeaponDataLibrary::Find(const std::string& name) {
   const std::filesystem::path file = engine::Content::DataFile("weapons/" + name);
   std::string error;
   const std::optional<engine::Json> j = engine::Content::ReadJson(file, error);
-  std::unique_ptr<WeaponData> data = j ? WeaponDataFromJson(*j, name, error) : nullptr;
+  std::unique_ptr<WeaponData> data = j ? WeaponDataFromJson(*j, name, error, file.string()) : nullptr;
   if (!data) {
-    engine::Log::Problem((j ? file.string() + ": " : std::string()) + error + "; the weapon stays unarmed");
+    engine::Log::Problem(error + "; the weapon stays unarmed");
     return nullptr;
   }
   return all.emplace(name, std::move(data)).first->second.get();
@@ -157,21 +131,7 @@ const RectangleFOVData* WeaponDataLibrary::FindRectangleFOVData(Role role) {
   const std::filesystem::path file = engine::Content::DataFile("weapons/RectangleFOVData");
   if (file != readFrom) {
     readFrom = file;
-    table.clear();
-    std::string error;
-    const std::optional<engine::Json> j = engine::Content::ReadJson(file, error);
-    for (int i = 0; j && j->is_object() && i < ROLE_COUNT; ++i) {
-      auto it = j->find(RoleName(static_cast<Role>(i)));
-      if (it == j->end()) continue;
-      RectangleFOVData record;
-      if (!RoleData::FromJson(*it, record, error) || !ReadVector2(*it, "size", record.size, error) ||
-          !ReadVector2(*it, "attackRectRangeScale", record.attackRectRangeScale, error) ||
-          !ReadFloat(*it, "coolDownInterval", record.coolDownIntervalValue, error)) {
-        engine::Log::Problem(file.string() + ": " + error);
-        continue;
-      }
-      table[static_cast<Role>(i)] = record;
-    }
+    table = ReadRectangleFOVTable(file);
   }
   auto it = table.find(role);
   return it == table.end() ? nullptr : &it->second;

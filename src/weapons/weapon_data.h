@@ -131,8 +131,11 @@ class RectangleFOVWeaponData {
   engine::Vector2 attackRectRangeScale_{1, 1};
 };
 
-// Reads one weapon record; null (with `error` naming the field) when it is malformed.
-std::unique_ptr<WeaponData> WeaponDataFromJson(const nlohmann::json& json, const std::string& name, std::string& error);
+// Reads one weapon record; null when a field has the wrong type or lies outside its range, with
+// `error` naming `source` (the record's file; its name when empty), the field and what was
+// expected.
+std::unique_ptr<WeaponData> WeaponDataFromJson(const nlohmann::json& json, const std::string& name, std::string& error,
+                                               const std::string& source = "");
 
 // The weapon records of the content, loaded by asset name on first request and kept for the
 // run (weapons hold plain pointers to them, as to any shared asset).

@@ -33,7 +33,7 @@ bool WeaponUserGroup::FromJson(const nlohmann::json& json, const engine::Templat
   for (const auto& name : *it) {
     const engine::Template* found = name.is_string() ? templates.Find(name.get<std::string>()) : nullptr;
     if (!found) {
-      error = "'WeaponUsers' names no template " + name.dump();
+      error = "'WeaponUsers' names no template " + engine::json_check::Describe(name);
       return false;
     }
     group.WeaponUsers.push_back(found);

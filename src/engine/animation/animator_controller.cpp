@@ -1,32 +1,13 @@
 #include "engine/animation/animator_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "engine/assets/content.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace engine {
-
-namespace {
-bool PositiveNumber(const nlohmann::json& value) {
-  return value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() > 0;
-}
-
-bool ReadAttack(const nlohmann::json& json, AttackClip& out) {
-  if (!json.is_object()) return false;
-  if (auto it = json.find("length"); it != json.end()) {
-    if (!PositiveNumber(*it)) return false;
-    out.length = it->get<float>();
-  }
-  if (auto it = json.find("attackFrame"); it != json.end()) {
-    if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 1) return false;
-    out.attackFrame = it->get<float>();
-  }
-  return true;
-}
-}  // namespace
 
 float AnimatorController::ClipLength(std::string_view clip, float fallback) const {
   auto it = clips.find(clip);
@@ -43,36 +24,20 @@ bool AnimatorController::FromJson(const std::string& name, const nlohmann::json&
                                   std::string& error) {
   AnimatorController parsed;
   parsed.name = name;
-  if (!json.is_object()) {
-    error = "controller '" + name + "' must be an object";
+  JsonReader reader(json, "controller '" + name + "'");
+  const JsonObject root = reader.Root();
+  if (const std::optional<JsonObject> clips = root.Object("clips")) {
+    for (const std::string& clip : clips->Keys()) parsed.clips[clip] = clips->Float(clip.c_str(), 0, Above(0));
+  }
+  for (const JsonObject& entry : root.Objects("attacks")) {
+    AttackClip attack;
+    attack.length = entry.Float("length", attack.length, Above(0));
+    attack.attackFrame = entry.Float("attackFrame", attack.attackFrame, Between(0, 1));
+    parsed.attacks.push_back(attack);
+  }
+  if (!reader.ok()) {
+    error = reader.ErrorText();
     return false;
-  }
-  if (auto clips = json.find("clips"); clips != json.end()) {
-    if (!clips->is_object()) {
-      error = "controller '" + name + "': \"clips\" must map clip names to seconds";
-      return false;
-    }
-    for (const auto& [clip, length] : clips->items()) {
-      if (!PositiveNumber(length)) {
-        error = "controller '" + name + "': clip '" + clip + "' needs a positive length";
-        return false;
-      }
-      parsed.clips[clip] = length.get<float>();
-    }
-  }
-  if (auto attacks = json.find("attacks"); attacks != json.end()) {
-    if (!attacks->is_array()) {
-      error = "controller '" + name + "': \"attacks\" must be a list";
-      return false;
-    }
-    for (const auto& entry : *attacks) {
-      AttackClip attack;
-      if (!ReadAttack(entry, attack)) {
-        error = "controller '" + name + "': each attack needs a positive \"length\" and an \"attackFrame\" in 0..1";
-        return false;
-      }
-      parsed.attacks.push_back(attack);
-    }
   }
   out = std::move(parsed);
   return true;

@@ -26,19 +26,28 @@ constexpr float SURVEY_STEP = 0.5f;
 // Grid step of the survey that looks for floor no one can walk to.
 constexpr float REACH_STEP = 2.0f;
 constexpr int MAX_UNREACHABLE_NAMED = 3;
+// The most grid steps a side of a survey takes: a map far larger than any level is surveyed
+// coarser rather than for hours.
+constexpr int MAX_SURVEY_STEPS = 2000;
+
+int SurveySteps(float mapSize, float step) {
+  return std::clamp(static_cast<int>(mapSize / step), 1, MAX_SURVEY_STEPS);
+}
 
 bool IsRole(const Json& value) {
-  if (value.is_number_integer()) return value.get<int>() >= 0 && value.get<int>() < 7;
+  std::string expected;
+  if (value.is_number()) return json_check::Int(value, Between(0, 6), expected).has_value();
   if (!value.is_string()) return false;
   const std::string& name = value.get_ref<const std::string&>();
   return std::any_of(std::begin(ROLE_NAMES), std::end(ROLE_NAMES), [&](const char* r) { return name == r; });
 }
 
+// As the loader reads a position: each coordinate within the world's limits.
 bool ReadVec3(const Json& value, Vector3& out) {
-  const auto number = [](const Json& v) { return v.is_number(); };
-  if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), number)) return false;
-  out = Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-  return IsFinite(out);
+  std::string expected;
+  const std::optional<Vector3> read = json_check::Vec3(value, {}, expected);
+  if (read) out = *read;
+  return read.has_value();
 }
 
 std::string Field(const LevelFile::Use& use, std::string_view field) {
@@ -64,10 +73,11 @@ void ReadMap(const Reader& reader, ManagerFields& manager) {
     reader.Error("mapCenter", "expected [x, y, z] of finite numbers");
   }
   if (const Json* size = reader.Find("mapSize")) {
-    if (!size->is_number() || !(size->get<float>() > 0) || !std::isfinite(size->get<float>())) {
-      reader.Error("mapSize", "expected a positive number");
+    std::string expected;
+    if (const std::optional<float> read = json_check::Float(*size, {0, MAX_MAP_SIZE, true}, expected)) {
+      manager.mapSize = *read;
     } else {
-      manager.mapSize = size->get<float>();
+      reader.Error("mapSize", expected);
     }
   }
 }
@@ -78,17 +88,27 @@ void ReadCharacters(const Reader& reader, ManagerFields& manager) {
     reader.Error("characterProperty", "expected a list of {\"role\": ..., \"amount\": n}; the level has no characters");
     return;
   }
+  int64_t total = 0;
   for (const Json& entry : *list) {
-    const bool amountOk = entry.is_object() && entry.contains("amount") && entry["amount"].is_number_integer() &&
-                          entry["amount"].get<int>() >= 0;
+    std::string expected;
+    const std::optional<int> amount = entry.is_object() && entry.contains("amount")
+                                          ? json_check::Int(entry["amount"], Between(0, MAX_CHARACTERS), expected)
+                                          : std::nullopt;
     if (!entry.is_object() || !entry.contains("role") || !IsRole(entry["role"])) {
-      reader.Error("characterProperty", "an entry's role is missing or not a role (" + entry.dump() + ")");
-    } else if (!amountOk) {
-      reader.Error("characterProperty", "an entry's amount is missing or negative (" + entry.dump() + ")");
+      reader.Error("characterProperty", "an entry's role is missing or not a role");
+    } else if (!amount) {
+      reader.Error("characterProperty", "an entry's amount is missing or not a whole number from 0 to " +
+                                            std::to_string(MAX_CHARACTERS));
     } else {
-      manager.characters += entry["amount"].get<int>();
+      total += *amount;
     }
   }
+  if (total > MAX_CHARACTERS) {
+    reader.Error("characterProperty", "the amounts add up to " + std::to_string(total) +
+                                          " characters; a match holds at most " + std::to_string(MAX_CHARACTERS));
+    return;
+  }
+  manager.characters = static_cast<int>(total);
   if (manager.characters < 1) reader.Error("characterProperty", "the amounts add up to no character (the player is one)");
 }
 
@@ -170,13 +190,14 @@ void CheckSpawnPoints(const LevelFile& file, const Scene& scene, const std::opti
 
 // Floor at the map's height that no walk from the hub reaches: a room without a doorway.
 void CheckReach(const LevelFile& file, const ManagerFields& manager, const Vector3& hub, LevelCheckReport& report) {
-  const int steps = std::max(1, static_cast<int>(manager.mapSize / REACH_STEP));
+  const float step = std::max(REACH_STEP, manager.mapSize / MAX_SURVEY_STEPS);
+  const int steps = SurveySteps(manager.mapSize, step);
   const float half = manager.mapSize / 2;
   std::string named;
   int unreachable = 0;
   for (int i = 0; i < steps; ++i) {
     for (int j = 0; j < steps; ++j) {
-      const Vector3 p = manager.mapCenter + Vector3(-half + (i + 0.5f) * REACH_STEP, 0, -half + (j + 0.5f) * REACH_STEP);
+      const Vector3 p = manager.mapCenter + Vector3(-half + (i + 0.5f) * step, 0, -half + (j + 0.5f) * step);
       NavMeshHit hit;
       if (!NavMesh::SamplePosition(p, hit, ON_MESH_DISTANCE) || Reachable(hub, hit.position)) continue;
       if (++unreachable <= MAX_UNREACHABLE_NAMED) named += (named.empty() ? "" : ", ") + Text(hit.position);
@@ -209,7 +230,7 @@ std::optional<Vector3> Hub(const Scene& scene, const ManagerFields& manager, con
 // The share of the map square (at the map's height) where a candidate finds the mesh within the
 // placer's acceptance radius.
 float Acceptance(const ManagerFields& manager) {
-  const int steps = std::max(1, static_cast<int>(manager.mapSize / SURVEY_STEP));
+  const int steps = SurveySteps(manager.mapSize, SURVEY_STEP);
   const float half = manager.mapSize / 2;
   int accepted = 0;
   for (int i = 0; i < steps; ++i) {

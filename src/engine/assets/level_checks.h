@@ -21,6 +21,10 @@ namespace level_checks {
 
 // The defaults the level manager sets when the file leaves a field out.
 constexpr float DEFAULT_MAP_SIZE = 48.62f;
+// What the level manager accepts, as it reads the file: a match of at most 200 characters on a
+// map square of at most 10 km.
+constexpr int MAX_CHARACTERS = 200;
+constexpr float MAX_MAP_SIZE = 10000;
 // The spacing the match spawns its characters at.
 constexpr float SPAWN_SPACING = 25.0f;
 // How near the mesh a fixed point must stand (the random placer's own acceptance radius).

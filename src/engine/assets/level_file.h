@@ -41,7 +41,9 @@ class LevelFile {
   std::string Problem(std::string_view object, std::string_view field, std::string_view message) const;
 
  private:
-  void Add(const Json& description, const std::string& parentPath);
+  void AddAll(const Json& roots);
+  // The object a description adds under `parentPath`; null when it adds none.
+  const Object* Add(const Json& description, const std::string& parentPath);
 
   std::string file_;
   std::vector<Object> objects_;

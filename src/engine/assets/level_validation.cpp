@@ -231,7 +231,8 @@ void CheckSceneObjects(const LevelFile& file, LevelCheckReport& report) {
   if (const LevelFile::Use* plane = One(file, planes, "FallBackPlane", report)) {
     bool trigger = false;
     for (const LevelFile::Use& box : file.Components("BoxCollider")) {
-      trigger = trigger || (box.object == plane->object && box.fields->value("isTrigger", false));
+      const auto isTrigger = box.fields->find("isTrigger");
+      trigger = trigger || (box.object == plane->object && isTrigger != box.fields->end() && *isTrigger == true);
     }
     if (!trigger) report.errors.push_back(file.Problem(plane->object->path, "FallBackPlane", "needs a trigger BoxCollider"));
   }
@@ -387,18 +388,19 @@ std::vector<std::string> CheckLevelLoop(const std::filesystem::path& contentRoot
   if (!game) return report.errors;
   const auto loop = game->fields->find("LoopData");
   if (loop == game->fields->end()) return {file.Problem(game->object->path, "LoopData", "the level order is missing")};
+  // Read as the game manager reads it: scene numbers from 1, no empty group.
+  JsonReader reader(*loop, main.string() + ": object '" + game->object->path + "', field 'LoopData'");
+  const JsonObject order = reader.Root();
   std::vector<int> levels;
-  try {
-    for (int n : loop->at("FixLevels").get<std::vector<int>>()) levels.push_back(n);
-    for (const Json& group : loop->at("GroupLevels")) {
-      const auto members = group.at("Levels").get<std::vector<int>>();
-      if (members.empty()) return {file.Problem(game->object->path, "LoopData", "a level group is empty")};
+  if (order.Require("FixLevels")) levels = order.Ints("FixLevels", AtLeast(1));
+  if (order.Require("GroupLevels")) {
+    for (const JsonObject& group : order.Objects("GroupLevels")) {
+      const std::vector<int> members = group.Ints("Levels", AtLeast(1));
+      if (members.empty()) group.Error("Levels", "a level group is empty");
       levels.insert(levels.end(), members.begin(), members.end());
     }
-  } catch (const Json::exception&) {
-    return {file.Problem(game->object->path, "LoopData",
-                         "expected {\"FixLevels\": [...], \"GroupLevels\": [{\"Levels\": [...]}, ...]}")};
   }
+  if (!reader.ok()) return reader.errors();
   std::vector<std::string> problems;
   for (int n : levels) {
     const std::string key = "Level" + std::to_string(n);

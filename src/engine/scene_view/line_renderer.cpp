@@ -11,20 +11,21 @@ namespace engine {
 namespace {
 ComponentReaderRegistration lineReader("LineRenderer", [](GameObject& object, const Json& fields, LoadContext& ctx) {
   LineRenderer& l = object.AddComponent<LineRenderer>();
-  l.startWidth = ctx.Float(object, fields, "startWidth", l.startWidth);
-  l.endWidth = ctx.Float(object, fields, "endWidth", l.endWidth);
+  l.startWidth = ctx.Float(object, fields, "startWidth", l.startWidth, AtLeast(0));
+  l.endWidth = ctx.Float(object, fields, "endWidth", l.endWidth, AtLeast(0));
   l.startColor = ReadColor(ctx, object, fields, "startColor", l.startColor);
   l.endColor = ReadColor(ctx, object, fields, "endColor", l.endColor);
   l.useWorldSpace = ctx.Bool(object, fields, "useWorldSpace", l.useWorldSpace);
-  l.fadeTime = ctx.Float(object, fields, "fadeTime", l.fadeTime);
+  l.fadeTime = ctx.Float(object, fields, "fadeTime", l.fadeTime, AtLeast(0));
   auto it = fields.find("positions");
   if (it == fields.end()) return;
   std::vector<Vector3> points;
   bool ok = it->is_array() && it->size() <= LineRenderer::MAX_POINTS;
   for (size_t i = 0; ok && i < it->size(); ++i) {
-    const Json& p = (*it)[i];
-    ok = p.is_array() && p.size() == 3 && p[0].is_number() && p[1].is_number() && p[2].is_number();
-    if (ok) points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    std::string expected;
+    const std::optional<Vector3> point = json_check::Vec3((*it)[i], {}, expected);
+    ok = point.has_value();
+    if (ok) points.push_back(*point);
   }
   if (!ok) {
     ctx.Error(object, "positions", "expected a list of at most 16 points [x, y, z]");
@@ -35,12 +36,12 @@ ComponentReaderRegistration lineReader("LineRenderer", [](GameObject& object, co
 
 ComponentReaderRegistration trailReader("TrailRenderer", [](GameObject& object, const Json& fields, LoadContext& ctx) {
   TrailRenderer& t = object.AddComponent<TrailRenderer>();
-  t.time = ctx.Float(object, fields, "time", t.time);
-  t.startWidth = ctx.Float(object, fields, "startWidth", t.startWidth);
-  t.endWidth = ctx.Float(object, fields, "endWidth", t.endWidth);
+  t.time = ctx.Float(object, fields, "time", t.time, AtLeast(0));
+  t.startWidth = ctx.Float(object, fields, "startWidth", t.startWidth, AtLeast(0));
+  t.endWidth = ctx.Float(object, fields, "endWidth", t.endWidth, AtLeast(0));
   t.startColor = ReadColor(ctx, object, fields, "startColor", t.startColor);
   t.endColor = ReadColor(ctx, object, fields, "endColor", t.endColor);
-  t.minVertexDistance = ctx.Float(object, fields, "minVertexDistance", t.minVertexDistance);
+  t.minVertexDistance = ctx.Float(object, fields, "minVertexDistance", t.minVertexDistance, AtLeast(0));
   t.emitting = ctx.Bool(object, fields, "emitting", t.emitting);
 });
 }  // namespace

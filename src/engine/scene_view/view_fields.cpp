@@ -54,20 +54,26 @@ Vector2 ReadVec2(LoadContext& context, const GameObject& object, const Json& fie
                  Vector2 fallback) {
   auto it = fields.find(field);
   if (it == fields.end()) return fallback;
-  const bool ok = it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
-                  std::isfinite((*it)[0].get<double>()) && std::isfinite((*it)[1].get<double>());
-  if (!ok) {
-    context.Error(object, field, "expected [x, y] of finite numbers");
+  std::string expected;
+  const std::optional<Vector2> value = json_check::Vec2(*it, {}, expected);
+  if (!value) {
+    context.Error(object, field, expected);
     return fallback;
   }
-  return Vector2((*it)[0].get<float>(), (*it)[1].get<float>());
+  return *value;
 }
 
 uint32_t ReadLayerMask(LoadContext& context, const GameObject& object, const Json& fields, const char* field,
                        uint32_t fallback) {
   auto it = fields.find(field);
   if (it == fields.end()) return fallback;
-  if (it->is_number_integer()) return static_cast<uint32_t>(it->get<int64_t>());
+  if (it->is_number_integer()) {
+    std::string expected;
+    const std::optional<double> bits = json_check::Number(*it, Between(0, 4294967295.0), expected);
+    if (bits) return static_cast<uint32_t>(*bits);
+    context.Error(object, field, expected);
+    return fallback;
+  }
   uint32_t mask = 0;
   bool ok = it->is_array();
   if (ok) {

@@ -310,8 +310,13 @@ TEST_F(LevelValidation, TheLevelOrderMayNameOnlyLevelsThatExist) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("object 'GameManager', field 'LoopData': names Level3"), std::string::npos) << problems[0];
 
-  writeMain({{"FixLevels", "one"}});
-  ASSERT_EQ(engine::CheckLevelLoop(content_).size(), 1u);
+  writeMain({{"FixLevels", "one"}, {"GroupLevels", {{{"Levels", Json::array()}}}}});
+  const auto malformed = engine::CheckLevelLoop(content_);
+  ASSERT_EQ(malformed.size(), 2u);
+  EXPECT_NE(malformed[0].find("field 'LoopData': field 'FixLevels': expected a list, got \"one\""), std::string::npos)
+      << malformed[0];
+  EXPECT_NE(malformed[1].find("object 'GroupLevels[0]', field 'Levels': a level group is empty"), std::string::npos)
+      << malformed[1];
 }
 
 }  // namespace

@@ -28,7 +28,6 @@
 #include "engine/assets/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -165,10 +164,22 @@ class LevelBench {
     for (int i = 0; i < TARGETS; ++i) targets_.push_back(RandomOnMesh());
   }
 
+  // The bare crowd's agents move as ours do: no avoidance, no separation, turns anticipated.
+  static dtCrowdAgentParams BareParams() {
+    dtCrowdAgentParams p{};
+    p.radius = 0.05f;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f;
+    p.pathOptimizationRange = 15.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
+    return p;
+  }
+
   // Ours and the bare crowd start alike and walk to the same targets.
   void PlaceAgents() {
-    crowd_->init(NavCrowd::MAX_AGENTS, mesh_->settings().agentRadius, mesh_->detourMesh());
-    const dtCrowdAgentParams params = NavCrowd::ParamsFor({3.5f, 8.0f});
+    crowd_->init(AGENTS, mesh_->settings().agentRadius, mesh_->detourMesh());
+    const dtCrowdAgentParams params = BareParams();
     for (int i = 0; i < AGENTS; ++i) {
       const Vector3 at = RandomOnMesh();
       GameObject& o = engine.CreateGameObject("Agent");

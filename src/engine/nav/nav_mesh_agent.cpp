@@ -6,21 +6,17 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_crowd.h"
-#include "engine/nav/nav_detour.h"
+#include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/navigation_system.h"
 
 namespace engine {
 
 namespace {
 
-using nav_detail::Ptr;
-using nav_detail::ToVector;
-
 // A destination off the mesh (inside a wall, over a gap) is taken to the nearest mesh point
 // within this distance.
 constexpr float DESTINATION_SEARCH_RADIUS = 10.0f;
-// Closer than this to the end of its path an agent has arrived (Detour would creep on forever).
+// Closer than this to the end of its path an agent has arrived.
 constexpr float ARRIVAL_DISTANCE = 0.005f;
 // Braking plans with a part of the agent's acceleration, so that its speed, which may change by
 // no more than the full acceleration, can follow the plan without overshooting.
@@ -30,26 +26,6 @@ constexpr float FOLLOW_TOLERANCE = 1e-3f;
 constexpr float MIN_TURN_SPEED = 0.1f;
 // Within a few hundredths of a degree of where it should look, an agent is not turned again.
 constexpr float FACING_COSINE = 0.9999999f;
-
-bool IsPending(const dtCrowdAgent& a) {
-  return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING || a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
-bool SeesPathEnd(const dtCrowdAgent& a) {
-  return a.ncorners > 0 && (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END);
-}
-
-float DistanceOverCorners(const dtCrowdAgent& a) {
-  float d = 0;
-  Vector3 from = ToVector(a.npos);
-  for (int i = 0; i < a.ncorners; ++i) {
-    const Vector3 corner = ToVector(&a.cornerVerts[i * 3]);
-    d += Distance(from, corner);
-    from = corner;
-  }
-  return d;
-}
 
 // Upright and looking along `direction` (horizontal, not zero) already: most frames of a walk.
 bool FacesAlong(const Quaternion& rotation, const Vector3& direction) {
@@ -88,152 +64,103 @@ void NavMeshAgent::OnDisable() {
   if (NavigationSystem* system = NavigationSystem::Of(gameObject().engine())) system->Unregister(*this);
 }
 
-dtCrowdAgent* NavMeshAgent::CrowdAgent() const {
+NavMeshData* NavMeshAgent::Mesh() const {
+  if (!follower_.IsPlaced()) return nullptr;
   NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  NavCrowd* crowd = system ? system->Crowd(meshId_, false) : nullptr;
-  return crowd ? crowd->Get(crowdId_) : nullptr;
+  return system ? system->Mesh(meshId_) : nullptr;
 }
 
-NavCrowdAgentSettings NavMeshAgent::CrowdSettings(const dtCrowdAgent& agent) const {
+float NavMeshAgent::MaxSpeedNow() const {
+  if (isStopped) return 0;
   float maxSpeed = std::max(speed, 0.0f);
-  if (isStopped) {
-    maxSpeed = 0;
-  } else if (hasDestination_ && agent.targetState == DT_CROWDAGENT_TARGET_VALID && SeesPathEnd(agent)) {
+  if (hasDestination_ && follower_.SeesEnd()) {
     // Brake so as to come to rest at the stopping distance.
-    const float left = DistanceOverCorners(agent) - std::max(stoppingDistance, ARRIVAL_DISTANCE);
-    if (left <= 0) {
-      maxSpeed = 0;
-    } else if (autoBraking) {
-      maxSpeed = std::min(maxSpeed, std::sqrt(2 * BRAKING_SHARE * std::max(acceleration, 0.0f) * left));
-    }
+    const float left = follower_.DistanceOverCorners() - std::max(stoppingDistance, ARRIVAL_DISTANCE);
+    if (left <= 0) return 0;
+    if (autoBraking) maxSpeed = std::min(maxSpeed, std::sqrt(2 * BRAKING_SHARE * std::max(acceleration, 0.0f) * left));
   }
-  return {maxSpeed, acceleration};
+  return maxSpeed;
 }
 
 bool NavMeshAgent::TryPlace(NavigationSystem& system, const Vector3& position) {
   const NavMeshId meshId = system.ActiveMeshId();
   NavMeshData* mesh = system.Mesh(meshId);
   Vector3 onMesh;
-  if (!mesh || !mesh->FindNearestPolygon(position, mesh->PlacementExtents(), NAV_ALL_AREAS, onMesh)) {
-    failedPlacementEpoch_ = system.epoch();
-    return false;
-  }
-  Leave();
-  NavCrowd* crowd = system.Crowd(meshId, true);
-  const NavCrowdAgentSettings settings{std::max(speed, 0.0f), acceleration};
-  const NavCrowdAgentId id = crowd ? crowd->Add(onMesh, settings) : NavCrowdAgentId{};
-  if (id.IsNull()) {
-    Log::Warning("NavMeshAgent on '" + name() + "': the navigation crowd is full, the agent stays off the mesh");
+  const NavPolyRef polygon = mesh ? mesh->FindNearestPolygon(position, mesh->PlacementExtents(), NAV_ALL_AREAS, onMesh) : 0;
+  if (!polygon) {
     failedPlacementEpoch_ = system.epoch();
     return false;
   }
   meshId_ = meshId;
-  crowdId_ = id;
-  applied_ = settings;
+  meshEpoch_ = system.epoch();
+  follower_.Place(polygon, onMesh);
+  wrotePosition_ = false;
   keptDistanceStep_ = 0;
   return true;
 }
 
 void NavMeshAgent::Leave() {
-  NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  if (NavCrowd* crowd = system ? system->Crowd(meshId_, false) : nullptr) crowd->Remove(crowdId_);
+  follower_.Leave();
   meshId_ = {};
-  crowdId_ = {};
   wrotePosition_ = false;
 }
 
-void NavMeshAgent::RequestDestination(NavigationSystem& system) {
-  NavMeshData* mesh = system.Mesh(meshId_);
-  NavCrowd* crowd = system.Crowd(meshId_, false);
-  const dtCrowdAgent* agent = crowd ? crowd->Get(crowdId_) : nullptr;
+void NavMeshAgent::RequestDestination(NavMeshData& mesh) {
   hasDestination_ = false;
-  if (!mesh || !agent) return;
+  keptDistanceStep_ = 0;
   NavMeshHit hit;
-  const NavPolyRef target = mesh->SampleNearest(destination_, DESTINATION_SEARCH_RADIUS, NAV_ALL_AREAS, hit);
-  NavCorridor corridor;
-  if (!target || !mesh->FindCorridor(agent->corridor.getFirstPoly(), ToVector(agent->npos), target, hit.position,
-                                     NAV_ALL_AREAS, corridor)) {
+  const NavPolyRef target = mesh.SampleNearest(destination_, DESTINATION_SEARCH_RADIUS, NAV_ALL_AREAS, hit);
+  if (!target) {
+    follower_.ClearPath();
     return;
   }
-  hasDestination_ = crowd->SetPath(crowdId_, target, corridor, *mesh);
-  destination_ = hit.position;
-  keptDistanceStep_ = 0;
+  hasDestination_ = follower_.Plan(mesh, target, hit.position, NAV_ALL_AREAS);
+  if (hasDestination_) destination_ = hit.position;
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  const dtCrowdAgent* agent = CrowdAgent();
-  if (!system || !agent || agent->state == DT_CROWDAGENT_STATE_INVALID) {
+  NavMeshData* mesh = Mesh();
+  if (!mesh) {
     Log::Warning("SetDestination on '" + name() + "': the agent is not on a navigation mesh");
     return false;
   }
   if (!IsFinite(target)) return false;
   destination_ = target;
-  RequestDestination(*system);
+  RequestDestination(*mesh);
   return hasDestination_;
 }
 
 float NavMeshAgent::remainingDistance() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  if (!agent || !hasDestination_) return 0;
-  if (IsPending(*agent)) return Distance(ToVector(agent->npos), destination_);
-  return DistanceAlongPath(*agent);
-}
-
-float NavMeshAgent::DistanceAlongPath(const dtCrowdAgent& agent) const {
-  if (agent.ncorners == 0 || SeesPathEnd(agent)) return DistanceOverCorners(agent);
-  // The crowd keeps only the next few corners; beyond them, string-pull the whole corridor,
-  // once per step however often the game asks.
+  NavMeshData* mesh = Mesh();
+  if (!mesh || !hasDestination_) return 0;
+  if (follower_.SeesEnd()) return follower_.DistanceOverCorners();
+  // Only the next few corners are kept; beyond them, pull the string through the whole
+  // corridor, once per step however often the game asks.
   NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  NavMeshData* mesh = system ? system->Mesh(meshId_) : nullptr;
-  if (!mesh) return DistanceOverCorners(agent);
   if (keptDistanceStep_ != system->steps()) {
-    const dtPathCorridor& corridor = agent.corridor;
-    keptDistance_ = mesh->PathLength(ToVector(agent.npos), ToVector(corridor.getTarget()), corridor.getPath(),
-                                     corridor.getPathCount());
+    keptDistance_ = follower_.DistanceAlongCorridor(*mesh);
     keptDistanceStep_ = system->steps();
   }
   return keptDistance_;
 }
 
-bool NavMeshAgent::pathPending() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent && hasDestination_ && IsPending(*agent);
-}
-
-bool NavMeshAgent::hasPath() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent && hasDestination_ && agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
-         agent->targetState != DT_CROWDAGENT_TARGET_NONE;
-}
+bool NavMeshAgent::hasPath() const { return Mesh() && hasDestination_ && follower_.HasPath(); }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  if (!agent || agent->state == DT_CROWDAGENT_STATE_INVALID) return NavMeshPathStatus::PathInvalid;
+  if (!Mesh()) return NavMeshPathStatus::PathInvalid;
   if (!hasDestination_) return NavMeshPathStatus::PathComplete;
-  if (agent->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
-  return agent->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return follower_.IsPartial() ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
-bool NavMeshAgent::isOnNavMesh() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent && agent->state != DT_CROWDAGENT_STATE_INVALID;
-}
+bool NavMeshAgent::isOnNavMesh() const { return Mesh() != nullptr; }
 
 Vector3 NavMeshAgent::nextPosition() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent ? ToVector(agent->npos) + Vector3(0, baseOffset, 0) : transform().position();
+  return Mesh() ? follower_.position() + Vector3(0, baseOffset, 0) : transform().position();
 }
 
-Vector3 NavMeshAgent::velocity() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent ? ToVector(agent->vel) : Vector3(0);
-}
+Vector3 NavMeshAgent::velocity() const { return Mesh() ? follower_.velocity() : Vector3(0); }
 
-Vector3 NavMeshAgent::desiredVelocity() const {
-  const dtCrowdAgent* agent = CrowdAgent();
-  return agent ? ToVector(agent->dvel) : Vector3(0);
-}
+Vector3 NavMeshAgent::desiredVelocity() const { return Mesh() ? follower_.desiredVelocity() : Vector3(0); }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
   NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
@@ -244,67 +171,72 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   }
   hasDestination_ = false;
   if (!TryPlace(*system, onMesh)) return false;
-  if (const dtCrowdAgent* agent = CrowdAgent(); agent && updatePosition) WriteTransform(*agent, 0);
+  if (updatePosition) WriteTransform(0);
   return true;
 }
 
 void NavMeshAgent::ResetPath() {
-  NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  if (NavCrowd* crowd = system ? system->Crowd(meshId_, false) : nullptr) crowd->ResetMoveTarget(crowdId_);
+  follower_.ClearPath();
   hasDestination_ = false;
 }
 
 void NavMeshAgent::Move(const Vector3& offset) {
-  NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  NavMeshData* mesh = system ? system->Mesh(meshId_) : nullptr;
-  dtCrowdAgent* agent = CrowdAgent();
-  if (!mesh || !agent || !IsFinite(offset)) return;
-  const Vector3 target = ToVector(agent->npos) + offset;
-  agent->corridor.movePosition(Ptr(target), mesh->detourQuery(), &mesh->Filter(NAV_ALL_AREAS));
-  std::copy(agent->corridor.getPos(), agent->corridor.getPos() + 3, agent->npos);
+  NavMeshData* mesh = Mesh();
+  if (!mesh || !IsFinite(offset)) return;
+  follower_.Move(*mesh, offset, NAV_ALL_AREAS);
   keptDistanceStep_ = 0;
-  if (updatePosition) WriteTransform(*agent, 0);
+  if (updatePosition) WriteTransform(0);
+}
+
+// After the mesh came, went or was carved: its polygon may be renewed, its corridor broken.
+bool NavMeshAgent::Revalidate(NavigationSystem& system, NavMeshData& mesh) {
+  meshEpoch_ = system.epoch();
+  keptDistanceStep_ = 0;
+  bool pathBroken = false;
+  if (!follower_.Revalidate(mesh, mesh.PlacementExtents(), NAV_ALL_AREAS, pathBroken)) return false;
+  if (pathBroken && hasDestination_) RequestDestination(mesh);
+  return true;
 }
 
 void NavMeshAgent::BeforeStep(NavigationSystem& system) {
-  dtCrowdAgent* agent = CrowdAgent();
-  if (agent && agent->state == DT_CROWDAGENT_STATE_INVALID) {
+  NavMeshData* mesh = Mesh();
+  if (mesh && meshEpoch_ != system.epoch() && !Revalidate(system, *mesh)) {
     Leave();  // carved away under its feet: try again once the mesh changes
     failedPlacementEpoch_ = system.epoch();
-    agent = nullptr;
+    mesh = nullptr;
   }
-  if (!agent) {
+  if (!mesh) {
     if (!meshId_.IsNull()) Leave();  // its mesh was unloaded
     if (failedPlacementEpoch_ == system.epoch() || !isActiveAndEnabled()) return;
     if (!TryPlace(system, transform().position() - Vector3(0, baseOffset, 0))) return;
-    if (hasDestination_) RequestDestination(system);
-    agent = CrowdAgent();
+    mesh = Mesh();
+    if (hasDestination_) RequestDestination(*mesh);
   }
   if (updatePosition && wrotePosition_ && transform().WorldVersion() != writtenVersion_) {
     // Someone else moved the object: take the agent along, keeping its destination.
     writtenVersion_ = transform().WorldVersion();
     const Vector3 position = transform().position() - Vector3(0, baseOffset, 0);
-    if (SqrMagnitude(position - ToVector(agent->npos)) > FOLLOW_TOLERANCE * FOLLOW_TOLERANCE) {
+    if (SqrMagnitude(position - follower_.position()) > FOLLOW_TOLERANCE * FOLLOW_TOLERANCE) {
       if (!TryPlace(system, position)) return Leave();
-      if (hasDestination_) RequestDestination(system);
-      agent = CrowdAgent();
+      mesh = Mesh();
+      if (hasDestination_) RequestDestination(*mesh);
     }
   }
-  const NavCrowdAgentSettings settings = CrowdSettings(*agent);
-  if (!(settings == applied_)) {
-    system.Crowd(meshId_, false)->Apply(crowdId_, settings);
-    applied_ = settings;
-  }
+  if (follower_.NeedsLongerPath()) RequestDestination(*mesh);
 }
 
-void NavMeshAgent::AfterStep(float deltaTime) {
-  if (const dtCrowdAgent* agent = CrowdAgent()) WriteTransform(*agent, deltaTime);
+void NavMeshAgent::Advance(float deltaTime) {
+  NavMeshData* mesh = Mesh();
+  if (!mesh) return;
+  follower_.Step(*mesh, deltaTime, MaxSpeedNow(), acceleration, NAV_ALL_AREAS);
+  WriteTransform(deltaTime);
 }
 
-void NavMeshAgent::WriteTransform(const dtCrowdAgent& agent, float deltaTime) {
+void NavMeshAgent::WriteTransform(float deltaTime) {
   Transform& t = transform();
-  if (updatePosition) t.SetPosition(ToVector(agent.npos) + Vector3(0, baseOffset, 0));
-  const Vector3 flat(agent.vel[0], 0, agent.vel[2]);
+  if (updatePosition) t.SetPosition(follower_.position() + Vector3(0, baseOffset, 0));
+  const Vector3& velocity = follower_.velocity();
+  const Vector3 flat(velocity.x, 0, velocity.z);
   if (updateRotation && deltaTime > 0 && SqrMagnitude(flat) > MIN_TURN_SPEED * MIN_TURN_SPEED &&
       !FacesAlong(t.rotation(), flat)) {
     t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), angularSpeed * deltaTime));

@@ -4,21 +4,20 @@
 // through other agents (no avoidance). With `updatePosition` it moves its transform every frame;
 // without, it only advances `nextPosition` and the game moves the transform itself (for example
 // through a character controller). With `updateRotation` it turns the transform towards where
-// it goes at `angularSpeed`.
+// it goes at `angularSpeed`. Its path is planned at once by our path search when a destination
+// is set and again only when the mesh changes under it; it walks that path itself.
 
 #include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/nav/nav_ids.h"
+#include "engine/nav/nav_path_follower.h"
 #include "engine/nav/nav_types.h"
-
-struct dtCrowdAgent;
 
 namespace engine {
 
 class NavigationSystem;
-class NavCrowd;
 
 class NavMeshAgent final : public Component {
  public:
@@ -40,10 +39,8 @@ class NavMeshAgent final : public Component {
   // nothing of the mesh lies near the target.
   bool SetDestination(const Vector3& target);
   const Vector3& destination() const { return destination_; }
-  // Distance along the path to its end; the straight distance while the path is being planned;
-  // zero without a destination.
+  // Distance along the path to its end; zero without a destination.
   float remainingDistance() const;
-  bool pathPending() const;
   bool hasPath() const;
   NavMeshPathStatus pathStatus() const;
   bool isOnNavMesh() const;
@@ -68,26 +65,27 @@ class NavMeshAgent final : public Component {
  private:
   friend class NavigationSystem;
 
-  dtCrowdAgent* CrowdAgent() const;
-  NavCrowdAgentSettings CrowdSettings(const dtCrowdAgent& agent) const;
-  float DistanceAlongPath(const dtCrowdAgent& agent) const;
+  NavMeshData* Mesh() const;
+  float MaxSpeedNow() const;
   bool TryPlace(NavigationSystem& system, const Vector3& position);
   void Leave();
-  void RequestDestination(NavigationSystem& system);
-  void WriteTransform(const dtCrowdAgent& agent, float deltaTime);
-  // Called by the system around each crowd step.
+  void RequestDestination(NavMeshData& mesh);
+  bool Revalidate(NavigationSystem& system, NavMeshData& mesh);
+  void WriteTransform(float deltaTime);
+  // Called by the system: first the agent finds its place (after a mesh came or changed, or the
+  // object was moved), then it takes its step.
   void BeforeStep(NavigationSystem& system);
-  void AfterStep(float deltaTime);
+  void Advance(float deltaTime);
 
   NavMeshId meshId_;
-  NavCrowdAgentId crowdId_;
-  NavCrowdAgentSettings applied_;
+  uint64_t meshEpoch_ = 0;  // the system epoch its place and path were last checked at
+  NavPathFollower follower_;
   Vector3 destination_{0};
   bool hasDestination_ = false;
   uint64_t failedPlacementEpoch_ = 0;  // the system epoch at which placement last failed
   uint64_t writtenVersion_ = 0;        // the transform's world version after our last write
   bool wrotePosition_ = false;
-  // The distance along a long path, kept until the next crowd step or path change.
+  // The distance along a long path, kept until the next step or path change.
   mutable float keptDistance_ = 0;
   mutable uint64_t keptDistanceStep_ = 0;
 };

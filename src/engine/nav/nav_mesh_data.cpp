@@ -221,7 +221,6 @@ NavMeshData::~NavMeshData() = default;
 
 const NavMeshBuildSettings& NavMeshData::settings() const { return detour_->settings; }
 dtNavMesh* NavMeshData::detourMesh() const { return detour_->mesh.get(); }
-dtNavMeshQuery* NavMeshData::detourQuery() const { return detour_->query.get(); }
 
 const dtQueryFilter& NavMeshData::Filter(int areaMask) const {
   detour_->filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
@@ -297,6 +296,40 @@ float NavMeshData::PathLength(const Vector3& start, const Vector3& end, const Na
   float length = 0;
   for (int i = 1; i < cornerCount; ++i) length += Distance(corners[i - 1], corners[i]);
   return length;
+}
+
+int NavMeshData::Corners(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count,
+                         Vector3* corners, int capacity, bool& reachedEnd) const {
+  return StraightPath(detour_->graph, start, end, polygons, count, corners, capacity, &reachedEnd);
+}
+
+int NavMeshData::MoveAlongSurface(NavPolyRef start, const Vector3& from, const Vector3& to, int areaMask,
+                                  Vector3& reached, NavPolyRef* walked, int capacity) {
+  dtNavMeshQuery* query = detour_->query.get();
+  int count = 0;
+  if (!query || !IsFinite(to) ||
+      dtStatusFailed(query->moveAlongSurface(start, Ptr(from), Ptr(to), &Filter(areaMask), Ptr(reached), walked, &count,
+                                             capacity)) ||
+      count == 0) {
+    return 0;
+  }
+  // The move runs in plan; the point reached stands on the surface of the polygon it ends on.
+  const NavPolygonGraph& graph = detour_->graph;
+  const uint32_t last = graph.IndexOf(walked[count - 1]);
+  const float level = last == NavPolygonGraph::NONE ? NAN : graph.polygon(last).levelHeight;
+  reached = std::isnan(level) ? OnPolygon(*query, walked[count - 1], reached) : Vector3(reached.x, level, reached.z);
+  return count;
+}
+
+bool NavMeshData::CorridorHolds(const NavPolyRef* polygons, int count) const {
+  const NavPolygonGraph& graph = detour_->graph;
+  uint32_t previous = NavPolygonGraph::NONE;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t polygon = graph.IndexOf(polygons[i]);
+    if (polygon == NavPolygonGraph::NONE || (i > 0 && !graph.LinkBetween(previous, polygon))) return false;
+    previous = polygon;
+  }
+  return true;
 }
 
 bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit, int areaMask) {

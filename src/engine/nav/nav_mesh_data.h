@@ -10,7 +10,6 @@
 #include "engine/nav/nav_types.h"
 
 class dtNavMesh;
-class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace engine {
@@ -52,6 +51,18 @@ class NavMeshData {
                     NavCorridor& corridor);
   // The length of the straight path from `start` to `end` through the corridor `polygons`.
   float PathLength(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count);
+  // At most `capacity` corners of that straight path, the first at `start`; `reachedEnd` tells
+  // whether the last of them is `end` (a full buffer stops short of it).
+  int Corners(const Vector3& start, const Vector3& end, const NavPolyRef* polygons, int count, Vector3* corners,
+              int capacity, bool& reachedEnd) const;
+  // Walks from `from` on polygon `start` towards `to` over the surface, sliding along the mesh
+  // edges, to the surface point `reached`. `walked` gets the polygons passed, from `start` to the
+  // one it ends on; returns how many (0, and nothing moves, when `start` no longer resolves).
+  int MoveAlongSurface(NavPolyRef start, const Vector3& from, const Vector3& to, int areaMask, Vector3& reached,
+                       NavPolyRef* walked, int capacity);
+  // Every polygon of the corridor still resolves (carving renews those of the tiles it touches)
+  // and borders the next.
+  bool CorridorHolds(const NavPolyRef* polygons, int count) const;
   // The polygon under (or next to) `position` within the box of `halfExtents`; 0 when none, with
   // `onMesh` set to the point on it.
   NavPolyRef FindNearestPolygon(const Vector3& position, const Vector3& halfExtents, int areaMask, Vector3& onMesh);
@@ -66,16 +77,16 @@ class NavMeshData {
   // Rebuilds the tiles that obstacle changes touched; true when any tile changed.
   bool UpdateCarving();
 
-  // For the crowd and the agents of this mesh.
+  // For the checks and benchmarks that hold our answers against Detour's on the same mesh.
   dtNavMesh* detourMesh() const;
-  dtNavMeshQuery* detourQuery() const;
-  const dtQueryFilter& Filter(int areaMask) const;
 
   struct Detour;
 
  private:
   friend class NavMeshBuilder;
   explicit NavMeshData(std::unique_ptr<Detour> detour);
+  // The query filter for `areaMask`, shared by this mesh's queries.
+  const dtQueryFilter& Filter(int areaMask) const;
 
   std::unique_ptr<Detour> detour_;
 };

@@ -65,11 +65,16 @@ struct Corners {
   Vector3* out;
   int capacity;
   int count = 0;
+  bool endWritten = false;  // the last corner is where the path ends
   // False once the buffer is full.
-  bool Add(const Vector3& p) {
-    if (count > 0 && Same(out[count - 1], p)) return true;
+  bool Add(const Vector3& p, bool isEnd = false) {
+    if (count > 0 && Same(out[count - 1], p)) {
+      endWritten = isEnd;
+      return true;
+    }
     if (count >= capacity) return false;
     out[count++] = p;
+    endWritten = isEnd;
     return count < capacity;
   }
 };
@@ -81,12 +86,10 @@ struct Side {
   bool atEnd = false;  // the end point itself
 };
 
-}  // namespace
-
-int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vector3& end, const dtPolyRef* corridor,
-                 int count, Vector3* corners, int capacity) {
-  Corners path{corners, capacity};
-  if (count <= 0 || capacity <= 0) return 0;
+// Pulls the string through the corridor into `path`; returns the corners written.
+int PullString(const NavPolygonGraph& graph, const Vector3& start, const Vector3& end, const dtPolyRef* corridor,
+               int count, Corners& path) {
+  if (count <= 0 || path.capacity <= 0) return 0;
   const uint32_t first = graph.IndexOf(corridor[0]);
   if (first == NONE) return 0;
   const uint32_t last = graph.IndexOf(corridor[count - 1]);
@@ -100,7 +103,7 @@ int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vecto
   // after it. False when that was the last corner.
   auto bendAt = [&](const Side corner, int& i) {
     apex = corner.point;
-    if (!path.Add(apex) || corner.atEnd) return false;
+    if (!path.Add(apex, corner.atEnd) || corner.atEnd) return false;
     i = corner.index;
     left = right = {apex, i, false};
     return true;
@@ -113,7 +116,7 @@ int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vecto
       const uint32_t here = graph.IndexOf(corridor[i]), next = graph.IndexOf(corridor[i + 1]);
       const NavPolygonGraph::Link* link = next == NONE ? nullptr : graph.LinkBetween(here, next);
       if (!link) {  // the corridor breaks here: end on this polygon
-        path.Add(OntoPolygon(graph, here, end));
+        path.Add(OntoPolygon(graph, here, end), true);
         return path.count;
       }
       portalLeft = link->left;
@@ -141,8 +144,18 @@ int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vecto
       }
     }
   }
-  path.Add(goal);
+  path.Add(goal, true);
   return path.count;
+}
+
+}  // namespace
+
+int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vector3& end, const dtPolyRef* corridor,
+                 int count, Vector3* corners, int capacity, bool* reachedEnd) {
+  Corners path{corners, capacity};
+  const int written = PullString(graph, start, end, corridor, count, path);
+  if (reachedEnd) *reachedEnd = path.endWritten;
+  return written;
 }
 
 }  // namespace engine::nav_detail

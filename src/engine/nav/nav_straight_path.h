@@ -9,11 +9,12 @@
 
 namespace engine::nav_detail {
 
-// Writes at most `capacity` corners from `start` to `end` into `corners` and returns how many.
-// Start and end are first moved onto their polygons (inside them they stay). A corridor that
-// breaks (a polygon that no longer resolves, or two that no longer touch) ends the path on the
-// last polygon it could reach.
+// Writes at most `capacity` corners from `start` to `end` into `corners` and returns how many;
+// `reachedEnd`, when given, says whether the last of them is where the path ends (a full buffer
+// stops short of it). Start and end are first moved onto their polygons (inside them they stay).
+// A corridor that breaks (a polygon that no longer resolves, or two that no longer touch) ends
+// the path on the last polygon it could reach.
 int StraightPath(const NavPolygonGraph& graph, const Vector3& start, const Vector3& end, const dtPolyRef* corridor,
-                 int count, Vector3* corners, int capacity);
+                 int count, Vector3* corners, int capacity, bool* reachedEnd = nullptr);
 
 }  // namespace engine::nav_detail

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_data.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -41,7 +40,6 @@ NavMeshId NavigationSystem::AddNavMesh(std::unique_ptr<NavMeshData> mesh) {
 void NavigationSystem::RemoveNavMesh(NavMeshId id) {
   if (!Mesh(id)) return;
   MeshSlot& slot = meshes_[id.index];
-  slot.crowd.reset();  // before the mesh it moves on
   slot.mesh.reset();
   ++slot.generation;
   std::erase(loadOrder_, id.index);
@@ -60,15 +58,6 @@ NavMeshId NavigationSystem::ActiveMeshId() const {
   return {index, meshes_[index].generation};
 }
 
-NavCrowd* NavigationSystem::Crowd(NavMeshId id, bool create) {
-  NavMeshData* mesh = Mesh(id);
-  if (!mesh) return nullptr;
-  MeshSlot& slot = meshes_[id.index];
-  if (!slot.crowd && !create) return nullptr;
-  if (!slot.crowd) slot.crowd = std::make_unique<NavCrowd>(*mesh);
-  return slot.crowd->IsValid() ? slot.crowd.get() : nullptr;
-}
-
 void NavigationSystem::Register(NavMeshAgent& agent) { agents_.emplace_back(&agent); }
 void NavigationSystem::Unregister(NavMeshAgent& agent) { std::erase(agents_, Handle<NavMeshAgent>(&agent)); }
 void NavigationSystem::Register(NavMeshObstacle& obstacle) { obstacles_.emplace_back(&obstacle); }
@@ -76,7 +65,7 @@ void NavigationSystem::Unregister(NavMeshObstacle& obstacle) { std::erase(obstac
 
 void NavigationSystem::Update(float deltaTime) {
   UpdateCarving(deltaTime);
-  StepCrowds(deltaTime);
+  StepAgents(deltaTime);
 }
 
 void NavigationSystem::UpdateCarving(float deltaTime) {
@@ -88,18 +77,16 @@ void NavigationSystem::UpdateCarving(float deltaTime) {
   }
 }
 
-void NavigationSystem::StepCrowds(float deltaTime) {
+void NavigationSystem::StepAgents(float deltaTime) {
   if (deltaTime <= 0) return;  // paused: agents hold still
   ++steps_;
   // The agents list does not change during the step: nothing below enables or disables agents.
+  // Agents do not see each other, so each takes its whole step in turn.
   for (const Handle<NavMeshAgent>& agent : agents_) {
-    if (NavMeshAgent* a = agent.Get()) a->BeforeStep(*this);
-  }
-  for (MeshSlot& slot : meshes_) {
-    if (slot.crowd) slot.crowd->Update(deltaTime);
-  }
-  for (const Handle<NavMeshAgent>& agent : agents_) {
-    if (NavMeshAgent* a = agent.Get()) a->AfterStep(deltaTime);
+    if (NavMeshAgent* a = agent.Get()) {
+      a->BeforeStep(*this);
+      a->Advance(deltaTime);
+    }
   }
 }
 

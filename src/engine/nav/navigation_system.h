@@ -14,7 +14,6 @@
 
 namespace engine {
 
-class NavCrowd;
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
@@ -44,23 +43,20 @@ class NavigationSystem final : public EngineSystem {
 
   struct MeshSlot {
     std::unique_ptr<NavMeshData> mesh;
-    std::unique_ptr<NavCrowd> crowd;  // made when the first agent is placed
     uint32_t generation = 1;
   };
 
-  // Grows whenever a mesh comes, goes or is carved: agents that found no place on the mesh try
-  // again only then.
+  // Grows whenever a mesh comes, goes or is carved: agents check their place and path then, and
+  // those that found no place on the mesh try again.
   uint64_t epoch() const { return epoch_; }
-  // Counts the crowd steps, so agents can keep a value for the rest of a frame.
+  // Counts the agent steps, so agents can keep a value for the rest of a frame.
   uint64_t steps() const { return steps_; }
-  // The crowd of a loaded mesh; made on first need when `create`.
-  NavCrowd* Crowd(NavMeshId id, bool create);
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
   void Register(NavMeshObstacle& obstacle);
   void Unregister(NavMeshObstacle& obstacle);
   void UpdateCarving(float deltaTime);
-  void StepCrowds(float deltaTime);
+  void StepAgents(float deltaTime);
 
   static inline std::vector<NavigationSystem*> installed_;
 

@@ -19,12 +19,6 @@ namespace {
 
 constexpr float DT = 1 / 60.0f;
 
-float PathLength(const NavMeshPath& path) {
-  float length = 0;
-  for (size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
-  return length;
-}
-
 // An engine with navigation and one baked level.
 struct NavWorld {
   Engine engine;
@@ -61,7 +55,6 @@ TEST(NavAgent, ReachesItsDestinationAndReportsTheDistanceLeftAlongThePath) {
   NavMeshPath path;
   ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, goal, NavMesh::AllAreas, path));
   ASSERT_TRUE(agent.SetDestination(goal));
-  EXPECT_FALSE(agent.pathPending());  // planned at once
   EXPECT_NEAR(agent.remainingDistance(), PathLength(path), 0.01f);
   world.Run(1);
   EXPECT_TRUE(agent.hasPath());
@@ -85,6 +78,31 @@ TEST(NavAgent, ReachesItsDestinationAndReportsTheDistanceLeftAlongThePath) {
   // Time taken fits the path length at the agent's speed (plus starting and braking).
   EXPECT_GT(frames * DT, PathLength(path) / agent.speed);
   EXPECT_LT(frames * DT, PathLength(path) / agent.speed + 1.5f);
+}
+
+TEST(NavAgent, DestinationChangedMidWalkReplacesThePathAtOnce) {
+  NavWorld world(WallWithGap());
+  NavMeshAgent& agent = world.Agent({-5, 0, -5});
+  ASSERT_TRUE(agent.SetDestination({5, 0, -5}));  // through the gap, far to the north
+  world.Run(60);
+  ASSERT_GT(agent.transform().position().z, -4.5f);
+  const float eastAtChange = agent.transform().position().x;
+  // Going on towards the gap for no more than it takes to brake from full speed.
+  const float coasting = agent.speed * agent.speed / (2 * agent.acceleration);
+  const Vector3 goal(-8, 0, -8);  // behind it, on its own side of the wall
+  ASSERT_TRUE(agent.SetDestination(goal));
+  NavMeshPath fresh;
+  ASSERT_TRUE(NavMesh::CalculatePath(agent.nextPosition(), goal, NavMesh::AllAreas, fresh));
+  EXPECT_NEAR(agent.remainingDistance(), PathLength(fresh), 0.01f);
+  float farthestEast = eastAtChange;
+  world.RunUntil(
+      [&] {
+        farthestEast = std::max(farthestEast, agent.transform().position().x);
+        return agent.remainingDistance() < 0.01f && Magnitude(agent.velocity()) < 0.01f;
+      },
+      600);
+  EXPECT_LT(farthestEast, eastAtChange + coasting) << "still walked the old path towards the gap";
+  EXPECT_LT(Distance(agent.transform().position(), goal), 0.05f);
 }
 
 TEST(NavAgent, StopsAtItsStoppingDistance) {
@@ -117,7 +135,6 @@ TEST(NavAgent, UnreachableDestinationGivesAPartialPathEndingAtTheWall) {
   NavMeshAgent& agent = world.Agent({-5, 0, 0});
   ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
   world.Run(400);
-  EXPECT_FALSE(agent.pathPending());
   EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
   EXPECT_NEAR(agent.transform().position().x, -0.7f, 0.25f);
 }
@@ -260,14 +277,14 @@ TEST(NavAgent, UnloadedMeshLeavesItsAgentsSafelyOffTheMeshUntilAnotherComes) {
   EXPECT_LT(Distance(agent.nextPosition(), where), 0.01f);
 }
 
-TEST(NavAgent, ReusedCrowdSlotIsNotReadThroughTheOldAgent) {
+TEST(NavAgent, DisabledAgentReadsAsOffTheMeshAndComesBackWhereItStood) {
   NavWorld world(WallWithGap());
   NavMeshAgent& first = world.Agent({-5, 0, 0}, "first");
   first.SetEnabled(false);
   NavMeshAgent& second = world.Agent({5, 0, -5}, "second");
   ASSERT_TRUE(second.SetDestination({5, 0, 5}));
   world.Run(30);
-  // The second agent took the slot the first left; the first must not see its state.
+  // The first must not read as moving or on a path while the second walks.
   EXPECT_FALSE(first.isOnNavMesh());
   EXPECT_EQ(first.velocity(), Vector3(0));
   EXPECT_FALSE(first.hasPath());

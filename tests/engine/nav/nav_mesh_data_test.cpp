@@ -13,12 +13,6 @@ using namespace nav_test;
 
 namespace {
 
-float PathLength(const NavMeshPath& path) {
-  float length = 0;
-  for (size_t i = 1; i < path.corners.size(); ++i) length += Distance(path.corners[i - 1], path.corners[i]);
-  return length;
-}
-
 TEST(NavMeshBake, EmptyOrUnwalkableGeometryGivesAnEmptyMeshThatAnswersNothing) {
   NavGeometry onlyWalls;
   AddBox(onlyWalls, {0, 1, 0}, {10, 2, 10}, false);

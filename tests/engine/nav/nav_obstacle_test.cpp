@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -94,6 +95,53 @@ TEST(NavObstacle, ObstacleDroppedInFrontOfAWalkingAgentReroutesIt) {
   }
   EXPECT_GT(crossing.z, 6);
   EXPECT_LT(Distance(agent.transform().position(), {5, 0, 0}), 0.05f);
+}
+
+// The plan distance from `p` to the nearest point of the path's line.
+float DistanceFromPath(const NavMeshPath& path, const Vector3& p) {
+  float best = INFINITY;
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    const Vector3 a = path.corners[i - 1], b = path.corners[i];
+    const Vector3 ab(b.x - a.x, 0, b.z - a.z), ap(p.x - a.x, 0, p.z - a.z);
+    const float t = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    best = std::min(best, Magnitude(ap - ab * t));
+  }
+  return best;
+}
+
+TEST(NavObstacle, CarveAcrossAWalkingAgentsCorridorPlansItAnewFromWhereItIs) {
+  ObstacleWorld world;
+  NavMeshAgent& agent = world.Agent({-5, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+  world.Run(45);
+  const float before = agent.remainingDistance();
+  world.NearGapBlock();
+  world.Run(1);
+  NavMeshPath around;
+  ASSERT_TRUE(NavMesh::CalculatePath(agent.nextPosition(), {5, 0, 0}, NavMesh::AllAreas, around));
+  EXPECT_GT(agent.remainingDistance(), before + 8) << "still on the corridor through the blocked gap";
+  EXPECT_NEAR(agent.remainingDistance(), PathLength(around), 0.05f);
+}
+
+// The corridor has one author, the agent's own planner: a carve elsewhere renews the tiles under
+// the agent's corridor and the planner plans the same way again; nothing else turns it aside.
+TEST(NavObstacle, AgentWalksOnlyThePathItsPlannerMade) {
+  ObstacleWorld world;
+  const Vector3 start(-5, 0, -3), goal(5, 0, -3);
+  NavMeshPath plan;
+  ASSERT_TRUE(NavMesh::CalculatePath(start, goal, NavMesh::AllAreas, plan));
+  NavMeshAgent& agent = world.Agent(start);
+  ASSERT_TRUE(agent.SetDestination(goal));
+  float farthestOff = 0, previous = agent.remainingDistance();
+  for (int i = 0; i < 900 && agent.remainingDistance() > 0.01f; ++i) {
+    if (i == 30) world.Obstacle({0, 1, 7}, NavMeshObstacleShape::Box).size = {0.4f, 2, 2};  // the far gap
+    world.Run(1);
+    farthestOff = std::max(farthestOff, DistanceFromPath(plan, agent.transform().position()));
+    EXPECT_LE(agent.remainingDistance(), previous + 1e-3f) << "frame " << i;
+    previous = agent.remainingDistance();
+  }
+  EXPECT_LT(farthestOff, 0.3f);
+  EXPECT_LT(Distance(agent.transform().position(), goal), 0.05f);
 }
 
 TEST(NavObstacle, HoleGoesWhenTheObstacleIsDisabledOrDestroyed) {

@@ -59,6 +59,12 @@ inline NavGeometry TwoFloors() {
   return g;
 }
 
+inline float PathLength(const engine::NavMeshPath& path) {
+  float length = 0;
+  for (size_t i = 1; i < path.corners.size(); ++i) length += engine::Distance(path.corners[i - 1], path.corners[i]);
+  return length;
+}
+
 inline std::unique_ptr<engine::NavMeshData> Bake(const NavGeometry& g, const engine::NavMeshBuildSettings& s = {}) {
   std::string error;
   auto mesh = engine::NavMeshBuilder::Build(g, s, error);

@@ -51,6 +51,9 @@ struct State {
   std::unique_ptr<Connection> connection;
   bool warnedClosed = false;
   bool failing = false;  // a statement failed; report again only after one has succeeded
+  uint64_t generation = 0;  // counts connections, so a transaction knows the one it began on
+  int transactionDepth = 0;
+  bool transactionDoomed = false;  // a write failed inside the open transactions
 };
 
 State& state() {
@@ -224,15 +227,22 @@ Connection* Active(std::string_view operation, std::string_view key) {
 
 // Statement outcome bookkeeping: the first failure of a run of failures is a problem the
 // player should see (a write may be lost); repeats are not logged again.
-void Checked(sqlite3* db, int rc, std::string_view operation, std::string_view key) {
+bool Checked(sqlite3* db, int rc, std::string_view operation, std::string_view key) {
   State& s = state();
   if (rc == SQLITE_DONE || rc == SQLITE_ROW || rc == SQLITE_OK) {
     s.failing = false;
-    return;
+    return true;
   }
-  if (s.failing) return;
+  if (s.failing) return false;
   s.failing = true;
   Log::Problem("Prefs: " + std::string(operation) + "(\"" + std::string(key) + "\") failed: " + sqlite3_errmsg(db));
+  return false;
+}
+
+// A write that did not happen must not be committed beside the ones that did.
+void NoteWrite(bool ok) {
+  State& s = state();
+  if (!ok && s.transactionDepth > 0) s.transactionDoomed = true;
 }
 
 void BindKey(sqlite3_stmt* statement, std::string_view key) {
@@ -242,15 +252,16 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 // Runs `statement` once with `bind` applied after the key; `read` sees the row, if any.
 template <class Bind, class Read>
-void Run(Connection& c, sqlite3_stmt* statement, std::string_view operation, std::string_view key, Bind bind,
+bool Run(Connection& c, sqlite3_stmt* statement, std::string_view operation, std::string_view key, Bind bind,
          Read read) {
   BindKey(statement, key);
   bind(statement);
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) read(statement);
-  Checked(c.db, rc, operation, key);
+  const bool ok = Checked(c.db, rc, operation, key);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
+  return ok;
 }
 
 void NoBind(sqlite3_stmt*) {}
@@ -263,7 +274,17 @@ void Lookup(std::string_view operation, std::string_view key, Read read) {
 
 template <class Bind>
 void Store(std::string_view operation, std::string_view key, Bind bind) {
-  if (Connection* c = Active(operation, key)) Run(*c, c->upsert.get(), operation, key, bind, NoRead);
+  if (Connection* c = Active(operation, key)) NoteWrite(Run(*c, c->upsert.get(), operation, key, bind, NoRead));
+}
+
+// One savepoint name serves every level: RELEASE and ROLLBACK TO act on the innermost.
+constexpr const char* SAVEPOINT = "SAVEPOINT hh_transaction";
+constexpr const char* RELEASE = "RELEASE hh_transaction";
+constexpr const char* ROLLBACK_INNER = "ROLLBACK TO hh_transaction; RELEASE hh_transaction";
+constexpr const char* ROLLBACK_ALL = "ROLLBACK";
+
+bool Exec(Connection& c, const char* sql, std::string_view operation) {
+  return Checked(c.db, sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr), operation, "");
 }
 
 }  // namespace
@@ -281,8 +302,12 @@ bool Prefs::Open(const fs::path& file) {
     fs::path aside;
     std::string error;
     if (MoveAside(file, aside, error)) {
-      Log::Problem("Prefs: " + file.string() + " is damaged (" + attempt.reason + "); it is kept as " + aside.string() +
-                   " and a fresh store starts");
+      // The player's progress is gone from the game's point of view: the crash report, which a
+      // player sends us after a bad run, must say so too.
+      const std::string notice = "Prefs: " + file.string() + " is damaged (" + attempt.reason + "); it is kept as " +
+                                 aside.string() + " and a fresh store starts";
+      Log::Problem(notice);
+      Log::CrashReport(notice);
       attempt = TryOpen(file.string(), connection);
     } else {
       attempt.reason += "; moving it aside failed: " + error;
@@ -305,7 +330,11 @@ void Prefs::OpenInMemory() {
   ServeFromMemory();
 }
 
-void Prefs::Close() { state().connection.reset(); }
+void Prefs::Close() {
+  state().connection.reset();
+  state().transactionDepth = 0;
+  ++state().generation;
+}
 
 bool Prefs::IsOpen() { return state().connection != nullptr; }
 
@@ -367,14 +396,14 @@ bool Prefs::HasKey(std::string_view key) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-  if (Connection* c = Active("DeleteKey", key)) Run(*c, c->remove.get(), "DeleteKey", key, NoBind, NoRead);
+  if (Connection* c = Active("DeleteKey", key)) NoteWrite(Run(*c, c->remove.get(), "DeleteKey", key, NoBind, NoRead));
 }
 
 void Prefs::DeleteAll() {
   Connection* c = Active("DeleteAll", "");
   if (!c) return;
   sqlite3_stmt* statement = c->removeAll.get();
-  Checked(c->db, sqlite3_step(statement), "DeleteAll", "");
+  NoteWrite(Checked(c->db, sqlite3_step(statement), "DeleteAll", ""));
   sqlite3_reset(statement);
 }
 
@@ -384,6 +413,49 @@ void Prefs::Save() {
   // With synchronous=NORMAL a commit is safe from a crash of the game but not yet from a power
   // cut; the checkpoint syncs the log and copies it into the main file.
   Checked(c->db, sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr), "Save", "");
+}
+
+PrefsTransaction::PrefsTransaction() {
+  Connection* c = Active("PrefsTransaction", "");
+  if (!c) return;
+  State& s = state();
+  if (s.transactionDepth == 0) s.transactionDoomed = false;
+  if (!Exec(*c, SAVEPOINT, "PrefsTransaction")) {
+    s.transactionDoomed = true;  // the writes would go out one by one: none may
+  }
+  depth_ = ++s.transactionDepth;
+  generation_ = s.generation;
+}
+
+PrefsTransaction::~PrefsTransaction() { Finish(false); }
+
+bool PrefsTransaction::Commit() {
+  Finish(true);
+  return committed_;
+}
+
+void PrefsTransaction::Finish(bool keep) {
+  if (finished_ || depth_ == 0) return;
+  finished_ = true;
+  State& s = state();
+  Connection* c = s.connection.get();
+  if (!c || s.generation != generation_) {
+    Log::Error("Prefs: the store was closed or reopened under an open transaction; its writes are left as they are");
+    return;
+  }
+  if (depth_ != s.transactionDepth) {
+    Log::Error("Prefs: transactions closed out of order (level " + std::to_string(depth_) + " of " +
+               std::to_string(s.transactionDepth) + "); this one is left open");
+    return;
+  }
+  --s.transactionDepth;
+  const bool outermost = s.transactionDepth == 0;
+  if (keep && !s.transactionDoomed && Exec(*c, RELEASE, "Commit")) {
+    committed_ = true;
+    return;
+  }
+  // A failed RELEASE of the outermost level leaves the transaction open: roll it all back.
+  Exec(*c, outermost ? ROLLBACK_ALL : ROLLBACK_INNER, "Rollback");
 }
 
 }  // namespace engine

@@ -7,10 +7,14 @@
 // The file stays locked while the store is open, so a second copy of the game on the same data
 // dir gets an in-memory store (and a log line) rather than a share of the same save.
 //
+// Several writes that must stand or fall together (gold taken and an item owned) go inside one
+// PrefsTransaction.
+//
 // Values keep their type: a key written with SetFloat reads as the default through GetInt or
 // GetString. A damaged file never stops the game: it is kept aside under a timestamped name,
 // the log says so, and a fresh store starts. Main thread only.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,6 +42,36 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static void Save();  // flush (WAL checkpoint)
+};
+
+// Writes that reach the file together or not at all. Between construction and Commit() every
+// write is held in one SQLite transaction; a transaction left without Commit() (an exception,
+// an early return) rolls its writes back, and a process killed before the commit leaves the file
+// as it was. Reads inside see the writes made so far.
+//
+// Transactions nest (a purchase inside a larger reward): an inner one is a savepoint, and only
+// the outermost commit writes the file. A write that fails inside dooms every transaction that
+// is open around it: their Commit() rolls back and returns false, so a half-done purchase is
+// never kept. Close them in the reverse order of their making; the store must stay open meanwhile
+// (one that is closed or reopened under a transaction is left alone, with a log line).
+class PrefsTransaction {
+ public:
+  PrefsTransaction();
+  ~PrefsTransaction();
+  PrefsTransaction(const PrefsTransaction&) = delete;
+  PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+  // True when every write since the start stands (for an inner transaction: stands as far as
+  // the outer ones let it). Calling it again does nothing and returns the first answer.
+  bool Commit();
+
+ private:
+  void Finish(bool keep);
+
+  int depth_ = 0;            // 1 for the outermost; 0 when the store was not open
+  uint64_t generation_ = 0;
+  bool finished_ = false;
+  bool committed_ = false;
 };
 
 }  // namespace engine

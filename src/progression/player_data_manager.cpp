@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
@@ -43,11 +45,10 @@ int PickFromPool(std::vector<int>& pool, size_t size) {
   return id;
 }
 
-engine::ComponentReaderRegistration reader("PlayerDataManager", [](engine::GameObject& object, const engine::Json& fields,
-                                                                   engine::LoadContext& context) {
-  auto& data = object.AddComponent<PlayerDataManager>();
-  data.numberSpinDaily = context.Int(object, fields, "NumberSpinDaily", data.numberSpinDaily);
-});
+engine::ComponentReaderRegistration reader("PlayerDataManager",
+                                           [](engine::GameObject& object, const engine::Json&, engine::LoadContext&) {
+                                             object.AddComponent<PlayerDataManager>();
+                                           });
 }  // namespace
 
 void PlayerDataManager::Awake() {
@@ -116,6 +117,21 @@ void PlayerDataManager::SetIdEquipSkin(TypeEquipment type, int id) {
   }
 }
 
+int PlayerDataManager::GetWornItem(TypeEquipment type) const {
+  const int none = type == TypeEquipment::SKIN ? 0 : -1;
+  const int id = GetIdEquipSkin(type);
+  if (id < 0 || !GetUnlockSkin(type, id)) return none;
+  if (!EconomyTables::Shared().KnowsItem(type, id)) {
+    static std::set<std::pair<TypeEquipment, int>> reported;
+    if (reported.insert({type, id}).second) {
+      engine::Log::Problem(std::string("The save equips ") + TypeEquipmentName(type) + " " + std::to_string(id) +
+                           ", which the shop's tables do not have; it is not worn");
+    }
+    return none;
+  }
+  return id;
+}
+
 int PlayerDataManager::GetNumberWatchVideoSkin(TypeEquipment type, int id) const {
   return Prefs::GetInt(Key(Helper::DataNumberWatchVideo, type, id), 0);
 }
@@ -134,7 +150,9 @@ void PlayerDataManager::SetCurrentIndexRewardEndGame(int index) { Prefs::SetInt(
 int PlayerDataManager::GetProcessReceiveRewardEndGame() const { return Prefs::GetInt(Helper::ProcessReceiveEndGame, 0); }
 void PlayerDataManager::SetProcessReceiveRewardEndGame(int number) { Prefs::SetInt(Helper::ProcessReceiveEndGame, number); }
 
-int PlayerDataManager::GetNumberWatchDailyVideo() const { return Prefs::GetInt("NumberWatchDailyVideo", numberSpinDaily); }
+int PlayerDataManager::GetNumberWatchDailyVideo() const {
+  return Prefs::GetInt("NumberWatchDailyVideo", EconomyTables::Shared().luckyWheel.NumberSpinDaily);
+}
 void PlayerDataManager::SetNumberWatchDailyVideo(int number) { Prefs::SetInt("NumberWatchDailyVideo", number); }
 bool PlayerDataManager::GetFreeSpin() const { return Prefs::GetInt("FreeSpin", 1) > 0; }
 void PlayerDataManager::SetFreeSpin(bool isFree) { Prefs::SetInt("FreeSpin", isFree ? 1 : 0); }

@@ -10,7 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/data_level.h"
-#include "progression/data_texture_skin.h"
+#include "progression/economy_tables.h"
 #include "progression/equipment_types.h"
 #include "progression/stats.h"
 
@@ -27,8 +27,6 @@ class PlayerDataManager : public engine::Component {
   engine::Event<TypeItem> actionUITop;
   // Raised after an equip so the player's character can re-dress itself.
   engine::Event<TypeEquipment, int> onEquipChanged;
-  // Default of the daily video spins, from the lucky-wheel table.
-  int numberSpinDaily = 5;
 
   Stats GetStats() const;
   void SetStats(const Stats& stats);
@@ -42,6 +40,11 @@ class PlayerDataManager : public engine::Component {
   void SetUnlockSkin(TypeEquipment type, int id);
   int GetIdEquipSkin(TypeEquipment type) const;
   void SetIdEquipSkin(TypeEquipment type, int id);
+  // What the player wears of a kind: the equipped id when the player owns that item and the
+  // tables know it; otherwise nothing (-1), or skin 0 for skins. A fresh player has id 0 of every
+  // kind equipped without owning hat 0 or pet 0, and an edited save may name an item that does
+  // not exist (logged once): neither dresses the player.
+  int GetWornItem(TypeEquipment type) const;
   int GetNumberWatchVideoSkin(TypeEquipment type, int id) const;
   void SetNumberWatchVideoSkin(TypeEquipment type, int id, int number);
 

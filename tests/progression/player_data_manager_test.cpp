@@ -112,7 +112,7 @@ TEST_F(PlayerDataTest, UnreadableRecordsReadAsFreshAndStayStoredUntilRewritten) 
 
 TEST_F(PlayerDataTest, SkinDrawsCycleWithoutRepeatsAndHumanCycleResetsOnClear) {
   DataTextureSkin skins;
-  skins.skinTextures = {"a", "b", "c"};
+  skins.skinTextures = {{"a"}, {"b"}, {"c"}};
   std::vector<int> cycle;
   for (int i = 0; i < 3; ++i) cycle.push_back(data->GetIdSkinOtherPlayer(skins));
   std::sort(cycle.begin(), cycle.end());

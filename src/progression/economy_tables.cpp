@@ -1,0 +1,33 @@
+#include "progression/economy_tables.h"
+
+#include <algorithm>
+
+namespace hh {
+
+const std::vector<DataShop>& DataShopSkin::List(TypeEquipment type) const {
+  static const std::vector<DataShop> none;
+  switch (type) {
+    case TypeEquipment::HAT: return listDataShopHats;
+    case TypeEquipment::SKIN: return listDataShopSkins;
+    case TypeEquipment::PET: return listDataShopPets;
+    case TypeEquipment::SKILL: return listDataShopSkills;
+    case TypeEquipment::COIN: break;
+  }
+  return none;
+}
+
+const DataShop* DataShopSkin::Find(TypeEquipment type, int id) const {
+  const std::vector<DataShop>& list = List(type);
+  const auto it = std::find_if(list.begin(), list.end(), [id](const DataShop& d) { return d.idSkin == id; });
+  return it == list.end() ? nullptr : &*it;
+}
+
+bool EconomyTables::KnowsItem(TypeEquipment type, int id) const {
+  switch (type) {
+    case TypeEquipment::COIN: return true;
+    case TypeEquipment::SKIN: return id >= 0 && id < static_cast<int>(skins.skinTextures.size());
+    default: return shop.Find(type, id) != nullptr;
+  }
+}
+
+}  // namespace hh

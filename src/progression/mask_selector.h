@@ -1,0 +1,38 @@
+#pragma once
+// The hat a human model wears: one of the hat templates, worn on the top of the figure's head
+// and moving with it. The player wears the hat it owns and has equipped; every other human a hat
+// drawn when its model starts. The hat is hidden wherever the body is (the player's own body in
+// first person), so it never sits in front of the player's eyes.
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class FigureModel;
+}  // namespace engine
+
+namespace hh {
+
+class MaskSelector : public engine::Component {
+ public:
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+  // Shows hat `index` of the pool storage's hats; -1, or an index with no hat template, shows
+  // none.
+  void ShowMask(int index);
+  int shownIndex() const { return index_; }
+  engine::GameObject* mask() const { return mask_.Get(); }
+
+ private:
+  void FollowHead();
+
+  engine::Handle<engine::FigureModel> figure_;
+  engine::Handle<engine::GameObject> mask_;
+  int index_ = -1;
+  bool chosen_ = false;  // the player's re-dressing came before the model's start
+};
+
+}  // namespace hh

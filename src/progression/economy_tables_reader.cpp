@@ -1,15 +1,18 @@
-// Reading the economy's tables. Every field is checked for its type and range; an entry with a
-// bad field is reported once (file, entry, field, what is wrong) and left out of its list, so a
-// broken price never sells an item for nothing. A missing or unreadable file leaves its table
-// at the defaults. This file is the only one that reads the tables' JSON.
+// Reading the economy's tables through the shared JSON reader. Every field is checked for its
+// type and range; an entry with a bad field is reported (file, entry, field, what is wrong) and
+// left out of its list, so a broken price never sells an item for nothing. A missing or
+// unreadable file leaves its table at the defaults. This file is the only one that reads the
+// tables' JSON.
 
-#include <climits>
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/assets/content.h"
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "progression/economy_tables.h"
 
@@ -17,137 +20,82 @@ namespace hh {
 
 namespace {
 
-using engine::Json;
+using engine::JsonObject;
+using engine::Range;
 namespace fs = std::filesystem;
 
-// One object of a table being read: "<file>: <where>". Each failed field is logged and marks
-// the entry bad; the caller drops a bad entry.
-class Entry {
+// One table file being read. Each entry of a list is read whole and kept only when none of its
+// fields was bad; the reader's errors are logged as they come, those of a dropped entry saying
+// so.
+class TableFile {
  public:
-  Entry(const fs::path& file, std::string where, const Json& json) : file_(file), where_(std::move(where)), json_(json) {}
-
-  bool ok() const { return ok_; }
-  const Json& json() const { return json_; }
-  const std::string& where() const { return where_; }
-
-  void Error(std::string_view field, std::string_view problem) {
-    ok_ = false;
-    engine::Log::Problem(file_.string() + ": " + where_ + ": " + std::string(field) + ": " + std::string(problem) +
-                         "; the entry is left out");
+  explicit TableFile(const fs::path& file) : file_(file) {
+    std::string error;
+    document_ = engine::ReadJsonFile(file, error);
+    if (!document_) {
+      engine::Log::Problem(error + "; the table stays empty");
+      return;
+    }
+    reader_.emplace(*document_, file.string());
+    if (!document_->is_object()) {
+      engine::Log::Problem(file.string() + ": expected an object of tables; the table stays empty");
+      reader_.reset();
+      document_.reset();
+    }
   }
+  ~TableFile() { LogNew(""); }
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
 
-  // A whole number in [min, max]; `fallback` when absent, or an error when there is none.
-  int Int(const char* field, std::optional<int> fallback, int min = INT_MIN, int max = INT_MAX) {
-    const auto it = json_.find(field);
-    if (it == json_.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback.value_or(0);
-    }
-    if (!it->is_number_integer()) {
-      Error(field, "expected a whole number, found " + it->dump());
-      return fallback.value_or(0);
-    }
-    const auto value = it->get<long long>();
-    if (value < min || value > max) {
-      Error(field, std::to_string(value) + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
-      return fallback.value_or(0);
-    }
-    return static_cast<int>(value);
-  }
+  explicit operator bool() const { return document_.has_value(); }
+  const fs::path& file() const { return file_; }
+  JsonObject Root() { return reader_->Root(); }
 
-  // A member name of an enumeration; the names are listed in declaration order with values.
-  template <class E>
-  E Enum(const char* field, const std::map<std::string, E, std::less<>>& names, std::optional<E> fallback) {
-    const auto it = json_.find(field);
-    if (it == json_.end()) {
-      if (!fallback) Error(field, "missing");
-      return fallback.value_or(names.begin()->second);
+  // Reads the objects of the list `list`; `read` fills a record from its entry.
+  template <class Record, class Read>
+  std::vector<Record> List(const char* list, Read read) {
+    std::vector<Record> out;
+    for (const JsonObject& entry : Root().Objects(list)) {
+      LogNew("");
+      Record record;
+      read(entry, record);
+      if (!LogNew("; the entry is left out")) out.push_back(record);
     }
-    if (it->is_string()) {
-      const auto found = names.find(it->get<std::string>());
-      if (found != names.end()) return found->second;
-    }
-    std::string known;
-    for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + name;
-    Error(field, "expected one of " + known + ", found " + it->dump());
-    return fallback.value_or(names.begin()->second);
-  }
-
-  float Number(const Json& value, std::string_view field) {
-    if (value.is_number()) return value.get<float>();
-    Error(field, "expected a number, found " + value.dump());
-    return 0;
-  }
-
-  // [x, y] or [x, y, z] or [r, g, b(, a)] as a vector of `count` numbers (alpha 1 when absent).
-  engine::Vector4 Numbers(const char* field, size_t least, size_t most, engine::Vector4 fallback) {
-    const auto it = json_.find(field);
-    if (it == json_.end()) return fallback;
-    if (!it->is_array() || it->size() < least || it->size() > most) {
-      Error(field, "expected " + std::to_string(least) + " to " + std::to_string(most) + " numbers, found " + it->dump());
-      return fallback;
-    }
-    engine::Vector4 out = fallback;
-    for (size_t i = 0; i < it->size(); ++i) out[static_cast<int>(i)] = Number((*it)[i], field);
     return out;
+  }
+
+  // Reads the root's own fields into a record of settings; one bad field keeps every default.
+  template <class Record, class Read>
+  Record Settings(Read read) {
+    LogNew("");
+    Record candidate;
+    read(Root(), candidate);
+    return LogNew("; the table keeps its defaults") ? Record{} : candidate;
   }
 
  private:
-  const fs::path& file_;
-  std::string where_;
-  const Json& json_;
-  bool ok_ = true;
+  // Logs the errors recorded since the last call, each with `consequence`; true when there were.
+  bool LogNew(const char* consequence) {
+    if (!reader_) return false;
+    const std::vector<std::string>& errors = reader_->errors();
+    const bool any = logged_ < errors.size();
+    for (; logged_ < errors.size(); ++logged_) engine::Log::Problem(errors[logged_] + consequence);
+    return any;
+  }
+
+  fs::path file_;
+  std::optional<engine::Json> document_;
+  std::optional<engine::JsonReader> reader_;
+  size_t logged_ = 0;
 };
 
-// The table file's root object; nothing (with a log line) when the file is missing or is not an
-// object of JSON.
-std::optional<Json> ReadRoot(const fs::path& file) {
-  std::string error;
-  std::optional<Json> json = engine::Content::ReadJson(file, error);
-  if (!json) {
-    engine::Log::Problem(error + "; the table stays empty");
-    return std::nullopt;
-  }
-  if (!json->is_object()) {
-    engine::Log::Problem(file.string() + ": expected an object of tables; the table stays empty");
-    return std::nullopt;
-  }
-  return json;
-}
+const Range NOT_NEGATIVE = engine::AtLeast(0);
+const Range POSITIVE = engine::AtLeast(1);
 
-// Reads each object of the list member `list`; `read` fills one record from its entry and the
-// record is kept when the entry had no bad field.
-template <class Record, class Read>
-std::vector<Record> ReadList(const fs::path& file, const Json& root, const char* list, Read read) {
-  std::vector<Record> out;
-  const auto it = root.find(list);
-  if (it == root.end()) return out;
-  if (!it->is_array()) {
-    engine::Log::Problem(file.string() + ": " + list + ": expected a list; the list stays empty");
-    return out;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const Json& item = (*it)[i];
-    Entry entry(file, std::string(list) + "[" + std::to_string(i) + "]", item);
-    if (!item.is_object()) {
-      entry.Error("entry", "expected an object");
-      continue;
-    }
-    Record record;
-    read(entry, record);
-    if (entry.ok()) out.push_back(record);
-  }
-  return out;
-}
-
-// Reads the root's own fields into `record` (a table of settings rather than lists); a bad
-// field keeps the default of that table.
-template <class Record, class Read>
-Record ReadSettings(const fs::path& file, const Json& root, Read read) {
-  Entry entry(file, "settings", root);
-  Record candidate;
-  read(entry, candidate);
-  return entry.ok() ? candidate : Record{};
+// A field that must be there: missing is an error of its entry.
+int RequiredInt(const JsonObject& entry, const char* field, const Range& range) {
+  entry.Require(field);
+  return entry.Int(field, 0, range);
 }
 
 // Ids must be unique within a list: a second entry with an id already read is left out.
@@ -162,130 +110,113 @@ void DropRepeatedIds(const fs::path& file, const char* list, std::vector<Record>
   });
 }
 
-const std::map<std::string, TypeEquipment, std::less<>> ITEM_KINDS = {
-    {"HAT", TypeEquipment::HAT}, {"SKIN", TypeEquipment::SKIN}, {"PET", TypeEquipment::PET},
-    {"SKILL", TypeEquipment::SKILL}, {"COIN", TypeEquipment::COIN}};
-const std::map<std::string, TypeGift, std::less<>> GIFT_KINDS = {
-    {"GOLD", TypeGift::GOLD}, {"MINI_CEW", TypeGift::MINI_CEW}, {"X5_GOLD", TypeGift::X5_GOLD},
-    {"REMOVE_ADS", TypeGift::REMOVE_ADS}, {"HAT", TypeGift::HAT}, {"SKIN", TypeGift::SKIN}, {"PET", TypeGift::PET}};
-const std::map<std::string, EventUnlockType, std::less<>> EVENT_UNLOCKS = {{"COIN", EventUnlockType::COIN},
-                                                                           {"VIDEO", EventUnlockType::VIDEO}};
-const std::map<std::string, TypeUnlockSkin, std::less<>> UNLOCK_WAYS = {
+const std::vector<std::string_view> ITEM_KINDS = {"HAT", "SKIN", "PET", "SKILL", "COIN"};
+const std::vector<std::string_view> GIFT_KINDS = {"GOLD", "MINI_CEW", "X5_GOLD", "REMOVE_ADS", "HAT", "SKIN", "PET"};
+const std::vector<std::string_view> EVENT_UNLOCKS = {"COIN", "VIDEO"};
+const std::vector<std::pair<std::string_view, TypeUnlockSkin>> UNLOCK_WAYS = {
     {"SPIN", TypeUnlockSkin::SPIN}, {"COIN", TypeUnlockSkin::COIN}, {"VIDEO", TypeUnlockSkin::VIDEO}};
 
-int ReadUnlockWays(Entry& entry) {
-  const auto it = entry.json().find("typeUnlock");
-  if (it == entry.json().end()) return 0;
+// An enumeration member that must be there, by name.
+template <class E>
+E RequiredEnum(const JsonObject& entry, const char* field, const std::vector<std::string_view>& names) {
+  entry.Require(field);
+  return static_cast<E>(entry.Enum(field, names, 0));
+}
+
+int ReadUnlockWays(const JsonObject& entry) {
   int ways = 0;
-  if (it->is_array()) {
-    for (const Json& name : *it) {
-      const auto found = name.is_string() ? UNLOCK_WAYS.find(name.get<std::string>()) : UNLOCK_WAYS.end();
-      if (found == UNLOCK_WAYS.end()) {
-        entry.Error("typeUnlock", "expected a list of SPIN, COIN, VIDEO, found " + it->dump());
-        return 0;
-      }
-      ways |= static_cast<int>(found->second);
+  for (const std::string& name : entry.Strings("typeUnlock")) {
+    const auto found = std::find_if(UNLOCK_WAYS.begin(), UNLOCK_WAYS.end(), [&](const auto& w) { return w.first == name; });
+    if (found == UNLOCK_WAYS.end()) {
+      entry.Error("typeUnlock", "expected a list of SPIN, COIN and VIDEO, got \"" + name + "\"");
+      return 0;
     }
-    return ways;
+    ways |= static_cast<int>(found->second);
   }
-  entry.Error("typeUnlock", "expected a list of SPIN, COIN, VIDEO, found " + it->dump());
-  return 0;
+  return ways;
 }
 
 // A price is needed exactly for the ways the item is sold: gold for COIN, videos for VIDEO.
-void ReadShopItem(Entry& entry, DataShop& item) {
-  item.idSkin = entry.Int("idSkin", std::nullopt, 0);
+void ReadShopItem(const JsonObject& entry, DataShop& item) {
+  item.idSkin = RequiredInt(entry, "idSkin", NOT_NEGATIVE);
   item.typeUnlock = ReadUnlockWays(entry);
-  const bool byCoin = item.Has(TypeUnlockSkin::COIN);
-  const bool byVideo = item.Has(TypeUnlockSkin::VIDEO);
-  item.numberCoinUnlock = entry.Int("numberCoinUnlock", byCoin ? std::nullopt : std::optional(0), 0);
-  item.numberVideoUnlock = entry.Int("numberVideoUnlock", byVideo ? std::nullopt : std::optional(0), byVideo ? 1 : 0);
-  item.levelUnlock = entry.Int("levelUnlock", 0, 0);
+  if (item.Has(TypeUnlockSkin::COIN)) entry.Require("numberCoinUnlock");
+  if (item.Has(TypeUnlockSkin::VIDEO)) entry.Require("numberVideoUnlock");
+  item.numberCoinUnlock = entry.Int("numberCoinUnlock", 0, NOT_NEGATIVE);
+  item.numberVideoUnlock = entry.Int("numberVideoUnlock", 0, item.Has(TypeUnlockSkin::VIDEO) ? POSITIVE : NOT_NEGATIVE);
+  item.levelUnlock = entry.Int("levelUnlock", 0, NOT_NEGATIVE);
 }
 
-void ReadReward(Entry& entry, RewardEndGame& reward) {
-  reward.Type = entry.Enum("Type", ITEM_KINDS, std::optional<TypeEquipment>());
-  reward.Id = entry.Int("Id", std::nullopt, 0);
-  reward.NumberWin = entry.Int("NumberWin", std::nullopt, 1);
-  reward.NumberCoinReplace = entry.Int("NumberCoinReplace", 0, 0);
+void ReadReward(const JsonObject& entry, RewardEndGame& reward) {
+  reward.Type = RequiredEnum<TypeEquipment>(entry, "Type", ITEM_KINDS);
+  reward.Id = RequiredInt(entry, "Id", NOT_NEGATIVE);
+  reward.NumberWin = RequiredInt(entry, "NumberWin", POSITIVE);
+  reward.NumberCoinReplace = entry.Int("NumberCoinReplace", 0, NOT_NEGATIVE);
 }
 
-void ReadWheelSlot(Entry& entry, DataRewardLuckyWheel& slot) {
-  slot.Type = entry.Enum("Type", GIFT_KINDS, std::optional<TypeGift>());
+void ReadWheelSlot(const JsonObject& entry, DataRewardLuckyWheel& slot) {
+  slot.Type = RequiredEnum<TypeGift>(entry, "Type", GIFT_KINDS);
   const bool isItem = slot.Type == TypeGift::HAT || slot.Type == TypeGift::SKIN || slot.Type == TypeGift::PET;
-  slot.IdType = entry.Int("IdType", isItem ? std::nullopt : std::optional(0), 0);
-  slot.Amount = entry.Int("Amount", slot.Type == TypeGift::GOLD ? std::nullopt : std::optional(0), 0);
-  slot.NumberCoinReplace = entry.Int("NumberCoinReplace", 0, 0);
+  if (isItem) entry.Require("IdType");
+  if (slot.Type == TypeGift::GOLD) entry.Require("Amount");
+  slot.IdType = entry.Int("IdType", 0, NOT_NEGATIVE);
+  slot.Amount = entry.Int("Amount", 0, NOT_NEGATIVE);
+  slot.NumberCoinReplace = entry.Int("NumberCoinReplace", 0, NOT_NEGATIVE);
 }
 
-void ReadEventItem(Entry& entry, ItemEventData& item) {
-  item.Id = entry.Int("Id", std::nullopt, 0);
-  item.UnlockType = entry.Enum("UnlockType", EVENT_UNLOCKS, std::optional<EventUnlockType>());
-  const bool byCoin = item.UnlockType == EventUnlockType::COIN;
-  item.goldPrice = entry.Int("goldPrice", byCoin ? std::nullopt : std::optional(0), 0);
-  item.videoPrice = entry.Int("videoPrice", byCoin ? std::optional(1) : std::nullopt, 1);
+void ReadEventItem(const JsonObject& entry, ItemEventData& item) {
+  item.Id = RequiredInt(entry, "Id", NOT_NEGATIVE);
+  item.UnlockType = RequiredEnum<EventUnlockType>(entry, "UnlockType", EVENT_UNLOCKS);
+  entry.Require(item.UnlockType == EventUnlockType::COIN ? "goldPrice" : "videoPrice");
+  item.goldPrice = entry.Int("goldPrice", 0, NOT_NEGATIVE);
+  item.videoPrice = entry.Int("videoPrice", 1, POSITIVE);
 }
 
-void ReadSkinLook(Entry& entry, SkinLook& look) {
-  const auto name = entry.json().find("name");
-  if (name == entry.json().end() || !name->is_string()) {
-    entry.Error("name", "expected the skin's name as text");
-  } else {
-    look.name = name->get<std::string>();
+engine::Vector4 ReadColor(const JsonObject& entry, const char* field, engine::Vector4 fallback) {
+  const std::vector<float> rgba = entry.Floats(field, engine::Between(0, 1));
+  if (rgba.empty()) return fallback;
+  if (rgba.size() < 3 || rgba.size() > 4) {
+    entry.Error(field, "expected a colour of 3 or 4 numbers from 0 to 1");
+    return fallback;
   }
-  look.primary = entry.Numbers("primaryColor", 3, 4, look.primary);
-  look.secondary = entry.Numbers("secondaryColor", 3, 4, look.secondary);
-  look.accent = entry.Numbers("accentColor", 3, 4, look.accent);
+  return {rgba[0], rgba[1], rgba[2], rgba.size() == 4 ? rgba[3] : 1.0f};
 }
 
-engine::BillboardPicture ReadPicture(Entry& entry) {
-  const auto it = entry.json().find("picture");
-  if (it != entry.json().end() && it->is_string()) {
-    for (int i = 0; i < engine::BILLBOARD_PICTURE_COUNT; ++i) {
-      if (*it == engine::BILLBOARD_PICTURE_NAMES[i]) return static_cast<engine::BillboardPicture>(i);
-    }
-  }
-  entry.Error("picture", "expected a symbol name (Disc, Ring, Star, ...), found " +
-                             (it == entry.json().end() ? std::string("nothing") : it->dump()));
-  return engine::BillboardPicture::Disc;
+void ReadSkinLook(const JsonObject& entry, SkinLook& look) {
+  entry.Require("name");
+  look.name = entry.String("name", "");
+  look.primary = ReadColor(entry, "primaryColor", look.primary);
+  look.secondary = ReadColor(entry, "secondaryColor", look.secondary);
+  look.accent = ReadColor(entry, "accentColor", look.accent);
 }
 
-// A picture's strokes sit one level below the picture; a bad stroke leaves the whole picture
-// out, since a face missing its eyes is not the picture the shop sells.
-void ReadNextBotImage(const fs::path& file, Entry& entry, NextBotImage& image) {
-  const auto name = entry.json().find("name");
-  if (name != entry.json().end() && name->is_string()) image.name = name->get<std::string>();
-  const auto strokes = entry.json().find("strokes");
-  if (strokes == entry.json().end() || !strokes->is_array() || strokes->empty()) {
-    entry.Error("strokes", "expected a list of strokes");
-    return;
-  }
-  for (size_t i = 0; i < strokes->size(); ++i) {
-    const Json& item = (*strokes)[i];
-    Entry stroke(file, entry.where() + ".strokes[" + std::to_string(i) + "]", item);
-    NextBotStroke out;
-    if (!item.is_object()) {
-      stroke.Error("stroke", "expected an object");
-    } else {
-      out.picture = ReadPicture(stroke);
-      out.color = stroke.Numbers("color", 3, 4, out.color);
-      const engine::Vector4 size = stroke.Numbers("size", 2, 2, engine::Vector4(1));
-      const engine::Vector4 offset = stroke.Numbers("offset", 2, 2, engine::Vector4(0));
-      out.size = {size.x, size.y};
-      out.offset = {offset.x, offset.y};
-    }
-    if (!stroke.ok()) {
-      entry.Error("strokes", "stroke " + std::to_string(i) + " is bad");
-      return;
-    }
-    image.strokes.push_back(out);
+const std::vector<std::string_view>& PictureNames() {
+  static const std::vector<std::string_view> names(std::begin(engine::BILLBOARD_PICTURE_NAMES),
+                                                   std::end(engine::BILLBOARD_PICTURE_NAMES));
+  return names;
+}
+
+// A picture with a bad stroke is left out whole: a face missing its eyes is not the picture the
+// shop sells.
+void ReadNextBotImage(const JsonObject& entry, NextBotImage& image) {
+  image.name = entry.String("name", "");
+  const std::vector<JsonObject> strokes = entry.Objects("strokes");
+  if (strokes.empty()) entry.Error("strokes", "expected a list of one or more strokes");
+  for (const JsonObject& s : strokes) {
+    NextBotStroke stroke;
+    s.Require("picture");
+    stroke.picture = static_cast<engine::BillboardPicture>(s.Enum("picture", PictureNames(), 0));
+    stroke.color = ReadColor(s, "color", stroke.color);
+    stroke.size = s.Vec2("size", stroke.size, engine::Above(0));
+    stroke.offset = s.Vec2("offset", stroke.offset);
+    image.strokes.push_back(stroke);
   }
 }
 
 DataShopSkin ReadShop(const fs::path& file) {
   DataShopSkin shop;
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return shop;
+  TableFile table(file);
+  if (!table) return shop;
   const struct {
     const char* list;
     std::vector<DataShop>* out;
@@ -294,7 +225,7 @@ DataShopSkin ReadShop(const fs::path& file) {
                {"listDataShopPets", &shop.listDataShopPets},
                {"listDataShopSkills", &shop.listDataShopSkills}};
   for (const auto& l : lists) {
-    *l.out = ReadList<DataShop>(file, *root, l.list, ReadShopItem);
+    *l.out = table.List<DataShop>(l.list, ReadShopItem);
     DropRepeatedIds(file, l.list, *l.out, [](const DataShop& d) { return d.idSkin; });
   }
   return shop;
@@ -302,65 +233,66 @@ DataShopSkin ReadShop(const fs::path& file) {
 
 DataTextureSkin ReadSkins(const fs::path& file) {
   DataTextureSkin skins;
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return skins;
-  skins.skinTextures = ReadList<SkinLook>(file, *root, "skinTextures", ReadSkinLook);
-  skins.skinTextureKiller = ReadList<SkinLook>(file, *root, "skinTextureKiller", ReadSkinLook);
+  TableFile table(file);
+  if (!table) return skins;
+  skins.skinTextures = table.List<SkinLook>("skinTextures", ReadSkinLook);
+  skins.skinTextureKiller = table.List<SkinLook>("skinTextureKiller", ReadSkinLook);
   return skins;
 }
 
 DataLuckyWheel ReadLuckyWheel(const fs::path& file) {
   DataLuckyWheel wheel;
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return wheel;
-  wheel = ReadSettings<DataLuckyWheel>(file, *root, [](Entry& e, DataLuckyWheel& w) {
-    w.NumberSpinDaily = e.Int("NumberSpinDaily", w.NumberSpinDaily, 0, 1000);
+  TableFile table(file);
+  if (!table) return wheel;
+  wheel = table.Settings<DataLuckyWheel>([](const JsonObject& root, DataLuckyWheel& w) {
+    w.NumberSpinDaily = root.Int("NumberSpinDaily", w.NumberSpinDaily, engine::Between(0, 1000));
   });
-  wheel.ListDataRewrds = ReadList<DataRewardLuckyWheel>(file, *root, "ListDataRewrds", ReadWheelSlot);
-  wheel.ListDataReceiveFrees = ReadList<RewardEndGame>(file, *root, "ListDataReceiveFrees", ReadReward);
+  wheel.ListDataRewrds = table.List<DataRewardLuckyWheel>("ListDataRewrds", ReadWheelSlot);
+  wheel.ListDataReceiveFrees = table.List<RewardEndGame>("ListDataReceiveFrees", ReadReward);
   return wheel;
 }
 
 DataRewardEndGame ReadRewardEndGame(const fs::path& file) {
   DataRewardEndGame chain;
-  if (const std::optional<Json> root = ReadRoot(file)) chain.Datas = ReadList<RewardEndGame>(file, *root, "Datas", ReadReward);
+  TableFile table(file);
+  if (table) chain.Datas = table.List<RewardEndGame>("Datas", ReadReward);
   return chain;
 }
 
 // A gold range whose top lies under its bottom is an error of the range's upper field.
-void CheckRange(Entry& e, int min, int max, const char* maxField) {
-  if (max < min) e.Error(maxField, "is below the range's lower end " + std::to_string(min));
+void CheckRange(const JsonObject& root, int min, int max, const char* maxField) {
+  if (max < min) root.Error(maxField, "is below the range's lower end " + std::to_string(min));
 }
 
 DataDailyGift ReadDailyGift(const fs::path& file) {
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return {};
-  return ReadSettings<DataDailyGift>(file, *root, [](Entry& e, DataDailyGift& g) {
-    g.goldMin = e.Int("goldMin", g.goldMin, 0);
-    g.goldMax = e.Int("goldMax", g.goldMax, 0);
-    CheckRange(e, g.goldMin, g.goldMax, "goldMax");
+  TableFile table(file);
+  if (!table) return {};
+  return table.Settings<DataDailyGift>([](const JsonObject& root, DataDailyGift& g) {
+    g.goldMin = root.Int("goldMin", g.goldMin, NOT_NEGATIVE);
+    g.goldMax = root.Int("goldMax", g.goldMax, NOT_NEGATIVE);
+    CheckRange(root, g.goldMin, g.goldMax, "goldMax");
   });
 }
 
 DataChestKey ReadChestKey(const fs::path& file) {
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return {};
-  return ReadSettings<DataChestKey>(file, *root, [](Entry& e, DataChestKey& c) {
-    c.numberChests = e.Int("numberChests", c.numberChests, 1, 64);
-    c.goldMin = e.Int("goldMin", c.goldMin, 0);
-    c.goldMax = e.Int("goldMax", c.goldMax, 0);
-    c.keysPerVideo = e.Int("keysPerVideo", c.keysPerVideo, 1, 64);
-    c.maxVideos = e.Int("maxVideos", c.maxVideos, 0, 64);
-    CheckRange(e, c.goldMin, c.goldMax, "goldMax");
+  TableFile table(file);
+  if (!table) return {};
+  return table.Settings<DataChestKey>([](const JsonObject& root, DataChestKey& c) {
+    c.numberChests = root.Int("numberChests", c.numberChests, engine::Between(1, 64));
+    c.goldMin = root.Int("goldMin", c.goldMin, NOT_NEGATIVE);
+    c.goldMax = root.Int("goldMax", c.goldMax, NOT_NEGATIVE);
+    c.keysPerVideo = root.Int("keysPerVideo", c.keysPerVideo, engine::Between(1, 64));
+    c.maxVideos = root.Int("maxVideos", c.maxVideos, engine::Between(0, 64));
+    CheckRange(root, c.goldMin, c.goldMax, "goldMax");
   });
 }
 
 ShopEventData ReadShopEvent(const fs::path& file) {
   ShopEventData shop;
-  const std::optional<Json> root = ReadRoot(file);
-  if (!root) return shop;
-  shop.nextbotDatas = ReadList<ItemEventData>(file, *root, "nextbotDatas", ReadEventItem);
-  shop.eventSkinDatas = ReadList<ItemEventData>(file, *root, "eventSkinDatas", ReadEventItem);
+  TableFile table(file);
+  if (!table) return shop;
+  shop.nextbotDatas = table.List<ItemEventData>("nextbotDatas", ReadEventItem);
+  shop.eventSkinDatas = table.List<ItemEventData>("eventSkinDatas", ReadEventItem);
   DropRepeatedIds(file, "nextbotDatas", shop.nextbotDatas, [](const ItemEventData& d) { return d.Id; });
   DropRepeatedIds(file, "eventSkinDatas", shop.eventSkinDatas, [](const ItemEventData& d) { return d.Id; });
   return shop;
@@ -368,10 +300,8 @@ ShopEventData ReadShopEvent(const fs::path& file) {
 
 NextBotData ReadNextBots(const fs::path& file) {
   NextBotData data;
-  if (const std::optional<Json> root = ReadRoot(file)) {
-    data.images = ReadList<NextBotImage>(file, *root, "images",
-                                         [&](Entry& e, NextBotImage& image) { ReadNextBotImage(file, e, image); });
-  }
+  TableFile table(file);
+  if (table) data.images = table.List<NextBotImage>("images", ReadNextBotImage);
   return data;
 }
 

@@ -1,6 +1,7 @@
 #include "progression/rewarded_video.h"
 
-#include "platform/services.h"
+#include "engine/core/log.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 
 namespace hh {
@@ -18,15 +19,8 @@ void LogNoVideo() {
 }  // namespace
 
 RewardAdStatus ShowAdsReward(OnRewarded onRewarded, std::string_view placement, bool isAutoLog) {
-  if (!platform::Services::HasCurrent() || !platform::Services::Current().network().IsReachable()) {
-    if (isAutoLog) LogNoInternet();
-    return RewardAdStatus::NoInternet;
-  }
-  platform::AdsService& ads = platform::Services::Current().ads();
-  platform::AdShowCallbacks callbacks;
-  callbacks.onRewarded = std::move(onRewarded);
-  if (ads.IsRewardedReady() && ads.ShowRewarded(placement, std::move(callbacks))) return RewardAdStatus::ShowVideoReward;
-  if (isAutoLog) LogNoVideo();
+  if (AdManager* ads = AdManager::Instance()) return ads->ShowAdsReward(std::move(onRewarded), placement, isAutoLog);
+  engine::Log::Error("Rewarded video '" + std::string(placement) + "' asked for before the ads manager exists");
   return RewardAdStatus::NoVideoNoInterstitialReward;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Rewarded videos for the economy's watch-a-video buttons, over the platform's ads service. The
+// Rewarded videos for the economy's watch-a-video buttons, asked of the game's ads manager. The
 // request answers at once with a RewardAdStatus; the reward itself (amount > 0 when earned)
-// arrives later, on the main thread, when the video has played to its end.
+// arrives later, on the main thread, when the video (or the interstitial standing in for it)
+// has played.
 //
 // Two ways to handle the answer: direct (tell the player "No Internet!" or "No Video!" at once)
 // and retrying (the character shop, the wheel and the gift box ask again every half second for
@@ -18,9 +19,9 @@ namespace hh {
 
 using OnRewarded = std::function<void(int amount)>;
 
-// Asks for a rewarded video under `placement`. No network: NoInternet. A video loaded: it shows
-// and `onRewarded` follows when it has played; ShowVideoReward. Otherwise
-// NoVideoNoInterstitialReward. With `isAutoLog` the failures are logged to analytics.
+// Asks the ads manager for a rewarded video under `placement` (NoVideoNoInterstitialReward, with
+// a log line, when there is no ads manager). With `isAutoLog` the failures are logged to
+// analytics.
 RewardAdStatus ShowAdsReward(OnRewarded onRewarded, std::string_view placement, bool isAutoLog);
 
 // The popup a status owes the player: "No Internet!", "No Video!", or nothing.

@@ -1,26 +1,22 @@
 #pragma once
-// A lobby for economy tests: an engine, the player data store on a real SQLite store in memory,
-// the profile, the shipped tables, and the platform's services (ads that fill at once and play
-// for half a second) so that rewarded videos are real requests. Tests step frames and tick the
-// object under test with the same frame time.
+// A lobby for economy tests: the services of one run (an engine, an in-memory SQLite store, the
+// platform's stand-ins, the ads manager started with consent) with the player data store, the
+// profile and the shipped tables. Rewarded videos are real requests: ads fill in half a second
+// and play for two. Tests step frames and tick the object under test with the frame's time.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "engine/assets/content.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/prefs/prefs.h"
-#include "platform/scratch_dir.h"
-#include "platform/services.h"
 #include "progression/economy_tables.h"
 #include "progression/player_data_manager.h"
 #include "progression/profile.h"
+#include "services/ad_manager.h"
+#include "services/game_service.h"
+#include "services/services_fixture.h"
 
 namespace economy_test {
 
@@ -28,35 +24,30 @@ using hh::EconomyTables;
 using hh::PlayerDataManager;
 using hh::Profile;
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME = testing_support::FRAME;
 
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ::testing::Test, public testing_support::ServicesFixture {
  protected:
   void SetUp() override {
     engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
-    engine::Prefs::OpenInMemory();
     data = &engine.CreateGameObject("PlayerDataManager").AddComponent<PlayerDataManager>();
     profile = std::make_unique<Profile>();
-    platform::PlatformSettings settings;
-    settings.adFillDelaySeconds = 0.1f;
-    settings.adDurationSeconds = 0.5f;
-    services = std::make_unique<platform::Services>(dir.path(), settings);
-  }
-  void TearDown() override {
-    services.reset();
-    engine::Prefs::Close();
+    hh::GameService::Create(engine).OnConsentSettled(true);
+    engine::Prefs::SetInt("agreeGDPR", 1);
+    ads = &hh::AdManager::Create(engine);
+    ASSERT_TRUE(Until([] { return hh::GameService::Instance()->IsAnalyticsOn(); }));
   }
 
   const EconomyTables& tables() const { return EconomyTables::Shared(); }
-  platform::PlatformSettings& settings() { return services->settings(); }
 
   // Starts the ads and waits until a rewarded video is loaded.
   void VideosReady() {
-    services->ads().Init(true);
+    ads->Init();
     ASSERT_TRUE(RunUntil([this] { return services->ads().IsRewardedReady(); }, 5));
   }
   void NoNetwork() { settings().network = false; }
-  void NoVideos() { settings().rewardedAvailable = false; }
+  // Neither a video nor an interstitial to stand in for it.
+  void NoAds() { settings().adsAvailable = false; }
 
   // Steps frames, ticking `tick` with each frame's time, until `done` holds (true) or `limit`
   // seconds have passed (false).
@@ -72,11 +63,9 @@ class EconomyTest : public ::testing::Test {
     RunUntil([] { return false; }, seconds, tick);
   }
 
-  testing_support::ScratchDir dir;
-  engine::Engine engine;
   PlayerDataManager* data = nullptr;
   std::unique_ptr<Profile> profile;
-  std::unique_ptr<platform::Services> services;
+  hh::AdManager* ads = nullptr;
 };
 
 }  // namespace economy_test

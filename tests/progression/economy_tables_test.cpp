@@ -68,13 +68,13 @@ TEST_F(BadTableTest, AShopEntryWithABadFieldIsLoggedByFileEntryAndFieldAndLeftOu
     const char* problem;
   } cases[] = {
       {R"({"idSkin": 2, "typeUnlock": ["COIN"]})", "numberCoinUnlock", "missing"},
-      {R"({"idSkin": 2, "typeUnlock": ["COIN"], "numberCoinUnlock": -5})", "numberCoinUnlock", "outside"},
+      {R"({"idSkin": 2, "typeUnlock": ["COIN"], "numberCoinUnlock": -5})", "numberCoinUnlock", "got -5"},
       {R"({"idSkin": 2, "typeUnlock": ["COIN"], "numberCoinUnlock": "150"})", "numberCoinUnlock", "whole number"},
-      {R"({"idSkin": 2, "typeUnlock": ["VIDEO"], "numberVideoUnlock": 0})", "numberVideoUnlock", "outside"},
+      {R"({"idSkin": 2, "typeUnlock": ["VIDEO"], "numberVideoUnlock": 0})", "numberVideoUnlock", "got 0"},
       {R"({"idSkin": 2, "typeUnlock": ["GOLD"], "numberCoinUnlock": 5})", "typeUnlock", "expected a list"},
       {R"({"typeUnlock": ["COIN"], "numberCoinUnlock": 5})", "idSkin", "missing"},
       {R"({"idSkin": 1, "typeUnlock": ["COIN"], "numberCoinUnlock": 5})", "id 1", "twice"},
-      {R"("a hat")", "entry", "expected an object"},
+      {R"("a hat")", "listDataShopHats[1]", "expected an object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -129,8 +129,8 @@ TEST_F(BadTableTest, AMissingOrBrokenFileLeavesItsTableEmptyOrAtItsDefaults) {
   EXPECT_EQ(t.dailyGift.goldMax, DataDailyGift{}.goldMax);
   EXPECT_TRUE(log.Contains("ShopCharacter.json: file is missing"));
   EXPECT_TRUE(log.Contains("LuckyWheel.json: not valid JSON"));
-  EXPECT_TRUE(log.Contains("ChestKey.json: settings: numberChests"));
-  EXPECT_TRUE(log.Contains("DailyGift.json: settings: goldMax"));
+  EXPECT_TRUE(log.Contains("field 'numberChests': expected a whole number from 1 to 64, got 0"));
+  EXPECT_TRUE(log.Contains("field 'goldMax': is below the range's lower end 300"));
 }
 
 TEST_F(BadTableTest, ANextbotPictureWithABadStrokeIsLeftOutWhole) {
@@ -143,8 +143,8 @@ TEST_F(BadTableTest, ANextbotPictureWithABadStrokeIsLeftOutWhole) {
   ASSERT_EQ(t.nextBotData.images.size(), 1u);
   EXPECT_EQ(t.nextBotData.images[0].name, "Good");
   EXPECT_EQ(t.nextBotData.images[0].strokes[0].color, engine::Vector4(1, 1, 0, 1));
-  EXPECT_TRUE(log.Contains("images[1].strokes[1]: picture"));
-  EXPECT_TRUE(log.Contains("images[2]: strokes"));
+  EXPECT_TRUE(log.Contains("object 'images[1].strokes[1]', field 'picture'"));
+  EXPECT_TRUE(log.Contains("object 'images[2]', field 'strokes'"));
 }
 
 }  // namespace

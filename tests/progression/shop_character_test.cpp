@@ -198,7 +198,7 @@ TEST_F(ShopTest, AFailedVideoTellsThePlayerAndChangesNothing) {
     const char* message;
     float silentFor;  // no message before this
   } cases[] = {{"no internet", [this] { NoNetwork(); }, "No Internet!", 0},
-               {"no video", [this] { NoVideos(); }, "No Video!", 1.9f}};
+               {"no video", [this] { NoAds(); }, "No Video!", 1.9f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.fail();
@@ -217,16 +217,16 @@ TEST_F(ShopTest, AFailedVideoTellsThePlayerAndChangesNothing) {
     RunFor(3, Tick());  // and no reward comes late
     EXPECT_EQ(data->GetNumberWatchVideoSkin(TypeEquipment::HAT, 1), 0);
     EXPECT_FALSE(data->GetUnlockSkin(TypeEquipment::HAT, 1));
-    settings() = platform::PlatformSettings{};
+    settings() = FastSettings();
   }
 }
 
 TEST_F(ShopTest, AVideoThatLoadsWhileTheShopWaitsIsPickedUpByTheNextRetry) {
   Click(Item(TypeEquipment::HAT, 1), B::UNLOCK_BY_VIDEO);  // the ads have not even started
   RunFor(0.6f, Tick());
-  services->ads().Init(true);  // a video is ready 0.1 s later; the retry at 1.0 s finds it
-  EXPECT_TRUE(RunUntil([&] { return services->adScreen().IsShowing(); }, 0.5f, Tick()));
-  ASSERT_TRUE(RunUntil([&] { return data->GetNumberWatchVideoSkin(TypeEquipment::HAT, 1) == 1; }, 2, Tick()));
+  ads->Init();  // a video is ready half a second later; the retry at 1.5 s finds it
+  EXPECT_TRUE(RunUntil([&] { return services->adScreen().IsShowing(); }, 1.0f, Tick()));
+  ASSERT_TRUE(RunUntil([&] { return data->GetNumberWatchVideoSkin(TypeEquipment::HAT, 1) == 1; }, 3, Tick()));
   EXPECT_TRUE(messages.empty());
 }
 

@@ -213,10 +213,16 @@ void ReadNextBotImage(const JsonObject& entry, NextBotImage& image) {
   }
 }
 
-DataShopSkin ReadShop(const fs::path& file) {
-  DataShopSkin shop;
+// A table read from `file` by `fill`; at its defaults when the file cannot be read.
+template <class Table, class Fill>
+Table ReadTable(const fs::path& file, Fill fill) {
+  Table out;
   TableFile table(file);
-  if (!table) return shop;
+  if (table) fill(table, out);
+  return out;
+}
+
+void FillShop(TableFile& table, DataShopSkin& shop) {
   const struct {
     const char* list;
     std::vector<DataShop>* out;
@@ -226,37 +232,25 @@ DataShopSkin ReadShop(const fs::path& file) {
                {"listDataShopSkills", &shop.listDataShopSkills}};
   for (const auto& l : lists) {
     *l.out = table.List<DataShop>(l.list, ReadShopItem);
-    DropRepeatedIds(file, l.list, *l.out, [](const DataShop& d) { return d.idSkin; });
+    DropRepeatedIds(table.file(), l.list, *l.out, [](const DataShop& d) { return d.idSkin; });
   }
-  return shop;
 }
 
-DataTextureSkin ReadSkins(const fs::path& file) {
-  DataTextureSkin skins;
-  TableFile table(file);
-  if (!table) return skins;
+void FillSkins(TableFile& table, DataTextureSkin& skins) {
   skins.skinTextures = table.List<SkinLook>("skinTextures", ReadSkinLook);
   skins.skinTextureKiller = table.List<SkinLook>("skinTextureKiller", ReadSkinLook);
-  return skins;
 }
 
-DataLuckyWheel ReadLuckyWheel(const fs::path& file) {
-  DataLuckyWheel wheel;
-  TableFile table(file);
-  if (!table) return wheel;
+void FillLuckyWheel(TableFile& table, DataLuckyWheel& wheel) {
   wheel = table.Settings<DataLuckyWheel>([](const JsonObject& root, DataLuckyWheel& w) {
     w.NumberSpinDaily = root.Int("NumberSpinDaily", w.NumberSpinDaily, engine::Between(0, 1000));
   });
   wheel.ListDataRewrds = table.List<DataRewardLuckyWheel>("ListDataRewrds", ReadWheelSlot);
   wheel.ListDataReceiveFrees = table.List<RewardEndGame>("ListDataReceiveFrees", ReadReward);
-  return wheel;
 }
 
-DataRewardEndGame ReadRewardEndGame(const fs::path& file) {
-  DataRewardEndGame chain;
-  TableFile table(file);
-  if (table) chain.Datas = table.List<RewardEndGame>("Datas", ReadReward);
-  return chain;
+void FillRewardEndGame(TableFile& table, DataRewardEndGame& chain) {
+  chain.Datas = table.List<RewardEndGame>("Datas", ReadReward);
 }
 
 // A gold range whose top lies under its bottom is an error of the range's upper field.
@@ -264,20 +258,16 @@ void CheckRange(const JsonObject& root, int min, int max, const char* maxField) 
   if (max < min) root.Error(maxField, "is below the range's lower end " + std::to_string(min));
 }
 
-DataDailyGift ReadDailyGift(const fs::path& file) {
-  TableFile table(file);
-  if (!table) return {};
-  return table.Settings<DataDailyGift>([](const JsonObject& root, DataDailyGift& g) {
+void FillDailyGift(TableFile& table, DataDailyGift& gift) {
+  gift = table.Settings<DataDailyGift>([](const JsonObject& root, DataDailyGift& g) {
     g.goldMin = root.Int("goldMin", g.goldMin, NOT_NEGATIVE);
     g.goldMax = root.Int("goldMax", g.goldMax, NOT_NEGATIVE);
     CheckRange(root, g.goldMin, g.goldMax, "goldMax");
   });
 }
 
-DataChestKey ReadChestKey(const fs::path& file) {
-  TableFile table(file);
-  if (!table) return {};
-  return table.Settings<DataChestKey>([](const JsonObject& root, DataChestKey& c) {
+void FillChestKey(TableFile& table, DataChestKey& chest) {
+  chest = table.Settings<DataChestKey>([](const JsonObject& root, DataChestKey& c) {
     c.numberChests = root.Int("numberChests", c.numberChests, engine::Between(1, 64));
     c.goldMin = root.Int("goldMin", c.goldMin, NOT_NEGATIVE);
     c.goldMax = root.Int("goldMax", c.goldMax, NOT_NEGATIVE);
@@ -287,23 +277,14 @@ DataChestKey ReadChestKey(const fs::path& file) {
   });
 }
 
-ShopEventData ReadShopEvent(const fs::path& file) {
-  ShopEventData shop;
-  TableFile table(file);
-  if (!table) return shop;
-  shop.nextbotDatas = table.List<ItemEventData>("nextbotDatas", ReadEventItem);
-  shop.eventSkinDatas = table.List<ItemEventData>("eventSkinDatas", ReadEventItem);
-  DropRepeatedIds(file, "nextbotDatas", shop.nextbotDatas, [](const ItemEventData& d) { return d.Id; });
-  DropRepeatedIds(file, "eventSkinDatas", shop.eventSkinDatas, [](const ItemEventData& d) { return d.Id; });
-  return shop;
+void FillShopEvent(TableFile& table, ShopEventData& shop) {
+  for (auto [list, out] : {std::pair{"nextbotDatas", &shop.nextbotDatas}, std::pair{"eventSkinDatas", &shop.eventSkinDatas}}) {
+    *out = table.List<ItemEventData>(list, ReadEventItem);
+    DropRepeatedIds(table.file(), list, *out, [](const ItemEventData& d) { return d.Id; });
+  }
 }
 
-NextBotData ReadNextBots(const fs::path& file) {
-  NextBotData data;
-  TableFile table(file);
-  if (table) data.images = table.List<NextBotImage>("images", ReadNextBotImage);
-  return data;
-}
+void FillNextBots(TableFile& table, NextBotData& data) { data.images = table.List<NextBotImage>("images", ReadNextBotImage); }
 
 // Rewards and event items name items of other tables; one naming an item nobody sells or draws
 // would pay out something that does not exist.
@@ -362,14 +343,14 @@ void CheckReferences(const fs::path& dataDir, EconomyTables& t) {
 
 EconomyTables EconomyTables::Load(const fs::path& dataDir) {
   EconomyTables tables;
-  tables.shop = ReadShop(dataDir / "ShopCharacter.json");
-  tables.skins = ReadSkins(dataDir / "Skins.json");
-  tables.luckyWheel = ReadLuckyWheel(dataDir / "LuckyWheel.json");
-  tables.rewardEndGame = ReadRewardEndGame(dataDir / "RewardEndGame.json");
-  tables.dailyGift = ReadDailyGift(dataDir / "DailyGift.json");
-  tables.chestKey = ReadChestKey(dataDir / "ChestKey.json");
-  tables.shopEvent = ReadShopEvent(dataDir / "ShopEvent.json");
-  tables.nextBotData = ReadNextBots(dataDir / "NextBotData.json");
+  tables.shop = ReadTable<DataShopSkin>(dataDir / "ShopCharacter.json", FillShop);
+  tables.skins = ReadTable<DataTextureSkin>(dataDir / "Skins.json", FillSkins);
+  tables.luckyWheel = ReadTable<DataLuckyWheel>(dataDir / "LuckyWheel.json", FillLuckyWheel);
+  tables.rewardEndGame = ReadTable<DataRewardEndGame>(dataDir / "RewardEndGame.json", FillRewardEndGame);
+  tables.dailyGift = ReadTable<DataDailyGift>(dataDir / "DailyGift.json", FillDailyGift);
+  tables.chestKey = ReadTable<DataChestKey>(dataDir / "ChestKey.json", FillChestKey);
+  tables.shopEvent = ReadTable<ShopEventData>(dataDir / "ShopEvent.json", FillShopEvent);
+  tables.nextBotData = ReadTable<NextBotData>(dataDir / "NextBotData.json", FillNextBots);
   CheckReferences(dataDir, tables);
   return tables;
 }

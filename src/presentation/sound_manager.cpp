@@ -12,6 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/level_manager.h"
 #include "presentation/sound_data.h"
+#include "presentation/sound_settings.h"
 #include "progression/player_data_manager.h"
 #include "services/analytics.h"
 
@@ -65,6 +66,7 @@ void SoundManager::OnAwake() {
 }
 
 void SoundManager::Start() {
+  SoundSettings::Apply();
   PlayerDataManager* data = PlayerDataManager::Instance();
   SettingFxSound(data ? data->GetSoundSetting() : true);
   SettingMusic(data ? data->GetMusicSetting() : true);

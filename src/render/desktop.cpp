@@ -69,6 +69,7 @@ class DesktopLoop {
   bool PumpEvents();  // false when the player closed the window
   void OnSdlEvent(const SDL_Event& event);
   void ToggleFullscreen();
+  void SetFocused(bool focused);
   void ApplyMouseCapture();
   bool paused() const { return !keepRunningUnfocused_ && (!focused_ || minimised_); }
   float NextFrameSeconds();
@@ -128,9 +129,7 @@ void DesktopLoop::StartAudio() {
   std::string error;
   std::unique_ptr<engine::AudioBackend> device = engine::CreateMixerAudioBackend(error);
   if (!device) engine::Log::Warning("Sound is off: " + error);
-  engine::AudioSystem& audio = engine::AudioSystem::Install(engine_, std::move(device));
-  audio.SetGroupVolume(engine::AudioGroup::Music, settings_.musicVolume);
-  audio.SetGroupVolume(engine::AudioGroup::Sfx, settings_.sfxVolume);
+  engine::AudioSystem::Install(engine_, std::move(device));
   engine::AudioClips::GenerateAll();
 }
 
@@ -152,6 +151,12 @@ void DesktopLoop::PushDrawableSize() {
   engine::PushInputEvent(engine_, engine::InputEvent::Resized(w, h));
 }
 
+// The sound hears of it at once: a paused game steps no frames to tell it.
+void DesktopLoop::SetFocused(bool focused) {
+  focused_ = focused;
+  if (engine::AudioSystem* audio = engine_.GetSystem<engine::AudioSystem>()) audio->SetFocused(focused);
+}
+
 void DesktopLoop::ToggleFullscreen() {
   settings_.fullscreen = !settings_.fullscreen;
   SDL_SetWindowFullscreen(window_, settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -160,8 +165,8 @@ void DesktopLoop::ToggleFullscreen() {
 void DesktopLoop::OnSdlEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
       case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;

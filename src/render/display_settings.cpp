@@ -14,11 +14,6 @@ int Size(const char* key, int fallback) {
   const int value = engine::Prefs::GetInt(key, fallback);
   return value >= DisplaySettings::MIN_SIZE && value <= MAX_SIZE ? value : fallback;
 }
-
-float Volume(const char* key, float fallback) {
-  const float value = engine::Prefs::GetFloat(key, fallback);
-  return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : fallback;
-}
 }  // namespace
 
 DisplaySettings DisplaySettings::Load() {
@@ -27,8 +22,6 @@ DisplaySettings DisplaySettings::Load() {
   s.vsync = engine::Prefs::GetInt(VSYNC_KEY, s.vsync ? 1 : 0) == 1;
   s.width = Size(WIDTH_KEY, s.width);
   s.height = Size(HEIGHT_KEY, s.height);
-  s.musicVolume = Volume(MUSIC_VOLUME_KEY, s.musicVolume);
-  s.sfxVolume = Volume(SFX_VOLUME_KEY, s.sfxVolume);
   return s;
 }
 
@@ -37,8 +30,6 @@ void DisplaySettings::Save() const {
   engine::Prefs::SetInt(VSYNC_KEY, vsync ? 1 : 0);
   engine::Prefs::SetInt(WIDTH_KEY, width);
   engine::Prefs::SetInt(HEIGHT_KEY, height);
-  engine::Prefs::SetFloat(MUSIC_VOLUME_KEY, musicVolume);
-  engine::Prefs::SetFloat(SFX_VOLUME_KEY, sfxVolume);
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop's own settings, kept in the preference store between runs: window mode, size,
-// vsync and the two volumes. Key bindings and mouse sensitivity belong to the controls.
+// The desktop's own settings, kept in the preference store between runs: window mode, size and
+// vsync. Key bindings and mouse sensitivity belong to the controls, volumes to the sound
+// settings.
 
 namespace render {
 
@@ -9,16 +10,12 @@ struct DisplaySettings {
   static constexpr const char* VSYNC_KEY = "Desktop.Vsync";
   static constexpr const char* WIDTH_KEY = "Desktop.WindowWidth";
   static constexpr const char* HEIGHT_KEY = "Desktop.WindowHeight";
-  static constexpr const char* MUSIC_VOLUME_KEY = "Desktop.MusicVolume";
-  static constexpr const char* SFX_VOLUME_KEY = "Desktop.SfxVolume";
   static constexpr int MIN_SIZE = 320;
 
   bool fullscreen = false;
   bool vsync = true;
   int width = 1280;
   int height = 720;
-  float musicVolume = 1;
-  float sfxVolume = 1;
 
   // Stored values, each checked; out-of-range or missing values give the defaults above.
   static DisplaySettings Load();

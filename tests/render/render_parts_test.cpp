@@ -123,19 +123,15 @@ TEST(DisplaySettingsStore, RoundTripsAndRejectsImpossibleValues) {
   s.fullscreen = true;
   s.vsync = false;
   s.width = 1600, s.height = 900;
-  s.musicVolume = 0.25f;
   s.Save();
   const render::DisplaySettings loaded = render::DisplaySettings::Load();
   EXPECT_TRUE(loaded.fullscreen);
   EXPECT_FALSE(loaded.vsync);
   EXPECT_EQ(loaded.width, 1600);
   EXPECT_EQ(loaded.height, 900);
-  EXPECT_FLOAT_EQ(loaded.musicVolume, 0.25f);
   engine::Prefs::SetInt(render::DisplaySettings::WIDTH_KEY, 12);
-  engine::Prefs::SetFloat(render::DisplaySettings::SFX_VOLUME_KEY, 7);
   const render::DisplaySettings repaired = render::DisplaySettings::Load();
   EXPECT_EQ(repaired.width, render::DisplaySettings{}.width);
-  EXPECT_FLOAT_EQ(repaired.sfxVolume, 1);
   engine::Prefs::Close();
 }
 

@@ -33,15 +33,32 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   }
 }
 
-void AudioSystem::SetGroupVolume(AudioGroup group, float volume) { groupVolumes_[static_cast<int>(group)] = Clamp01(volume); }
-void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = Clamp01(volume); }
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  groupVolumes_[static_cast<int>(group)] = Clamp01(volume);
+  Remix();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  masterVolume_ = Clamp01(volume);
+  Remix();
+}
+
+void AudioSystem::SetMuteWhenUnfocused(bool mute) {
+  muteWhenUnfocused_ = mute;
+  Remix();
+}
+
+void AudioSystem::SetFocused(bool focused) {
+  focused_ = focused;
+  Remix();
+}
 
 float AudioSystem::EffectiveGroupVolume(AudioGroup group) const {
-  if (muteWhenUnfocused && !focused_) return 0;
+  if (muteWhenUnfocused_ && !focused_) return 0;
   return masterVolume_ * groupVolume(group);
 }
 
-void AudioSystem::LateUpdate(float) {
+void AudioSystem::Remix() {
   for (const AudioSource* s : ActiveSet<AudioSource>::All()) {
     if (&s->gameObject().engine() != &engine_) continue;
     const VoiceMix mix = s->Mix(EffectiveGroupVolume(s->group));

@@ -23,25 +23,31 @@ class AudioSystem final : public EngineSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
+  // The settings below take effect at once, not at the next frame: a game paused behind an
+  // unfocused window steps no frames, yet its music must fall silent.
   float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
   void SetGroupVolume(AudioGroup group, float volume);
   float masterVolume() const { return masterVolume_; }
   void SetMasterVolume(float volume);
-
   // Whether losing the window's focus silences the game, and whether it has it now.
-  bool muteWhenUnfocused = false;
-  void SetFocused(bool focused) { focused_ = focused; }
+  bool muteWhenUnfocused() const { return muteWhenUnfocused_; }
+  void SetMuteWhenUnfocused(bool mute);
   bool focused() const { return focused_; }
+  void SetFocused(bool focused);
   // What a group plays at now: master times group, or nothing while muted for focus.
   float EffectiveGroupVolume(AudioGroup group) const;
 
-  void LateUpdate(float deltaTime) override;
+  void LateUpdate(float /*deltaTime*/) override { Remix(); }
 
  private:
+  // Hands every voice its loudness and place for now.
+  void Remix();
+
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   float groupVolumes_[2] = {1, 1};
   float masterVolume_ = 1;
+  bool muteWhenUnfocused_ = false;
   bool focused_ = true;
 };
 

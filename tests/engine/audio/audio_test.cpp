@@ -332,17 +332,21 @@ TEST_F(AudioMixTest, MasterGroupOneShotAndMuteVolumesMultiply) {
   EXPECT_TRUE(device().Last("music")->stopped);
 }
 
-TEST_F(AudioMixTest, LosingFocusMutesOnlyWhenThePlayerAskedForIt) {
+TEST_F(AudioMixTest, LosingFocusMutesAtOnceOnlyWhenThePlayerAskedForIt) {
   AudioSource& s = Emitter({0, 0, 0}, "music");
   s.spatialBlend = 0;
   s.Play();
-  audio.SetFocused(false);
   EXPECT_EQ(Mixed(s).mix.volume, 1);
-  audio.muteWhenUnfocused = true;
-  EXPECT_EQ(Mixed(s).mix.volume, 0);
+  audio.SetFocused(false);
+  EXPECT_EQ(device().Latest()->mix.volume, 1);
+  // No frame in between: an unfocused window steps none.
+  audio.SetMuteWhenUnfocused(true);
+  EXPECT_EQ(device().Latest()->mix.volume, 0);
   EXPECT_TRUE(s.isPlaying());  // muted, not stopped: it carries on when focus comes back
   audio.SetFocused(true);
-  EXPECT_EQ(Mixed(s).mix.volume, 1);
+  EXPECT_EQ(device().Latest()->mix.volume, 1);
+  audio.SetMasterVolume(0.25f);
+  EXPECT_EQ(device().Latest()->mix.volume, 0.25f);
 }
 
 TEST(SilentAudioDevice, RemembersABoundedWindowOfVoices) {

@@ -7,6 +7,7 @@
 // Files in the data dir: platform.json (settings, read), remote_config.json and
 // installed_apps.json (read), analytics.jsonl and platform_events.jsonl (appended).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -40,6 +41,8 @@ class Services {
   static bool HasCurrent() { return current_ != nullptr; }
 
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // Tells runs apart (each Services is one run), where an address could be reused.
+  uint64_t runId() const { return runId_; }
   // Live: a change applies to the next load, fetch or request of every service.
   PlatformSettings& settings() { return settings_; }
 
@@ -64,6 +67,8 @@ class Services {
 
  private:
   static inline Services* current_ = nullptr;
+  static inline uint64_t runs_ = 0;
+  const uint64_t runId_ = ++runs_;
   Services* previous_ = nullptr;
 
   std::filesystem::path dataDir_;

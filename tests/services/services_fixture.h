@@ -39,6 +39,12 @@ class ServicesFixture {
   }
 
   platform::PlatformSettings& settings() { return services->settings(); }
+  // A new run over the same data dir and preference store, with the settings as they are now.
+  void NewRun(platform::HttpOptions http = {}) {
+    const platform::PlatformSettings kept = settings();
+    services.reset();
+    services.emplace(dir.path(), kept, http);
+  }
   void Seconds(float seconds) { RunFor(engine, seconds); }
   bool Until(const std::function<bool()>& done, float limitSeconds = 10) { return RunUntil(engine, done, limitSeconds); }
   std::vector<std::string> Events() { return services->analytics().EventNames(); }

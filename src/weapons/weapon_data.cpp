@@ -72,8 +72,6 @@ std::unique_ptr<WeaponData> WeaponDataFromJson(const json& j, const std::string&
   return data;
 }
 
-namespace {
-// The records of the roles the file names; a record with a bad field is reported and left out.
 std::map<Role, RectangleFOVData> ReadRectangleFOVTable(const std::filesystem::path& file) {
   std::map<Role, RectangleFOVData> table;
   std::string error;
@@ -95,7 +93,6 @@ std::map<Role, RectangleFOVData> ReadRectangleFOVTable(const std::filesystem::pa
   for (const std::string& e : reader.errors()) engine::Log::Problem(e);
   return table;
 }
-}  // namespace
 
 std::map<std::string, std::unique_ptr<WeaponData>>& WeaponDataLibrary::records() {
   static std::map<std::string, std::unique_ptr<WeaponData>> all;

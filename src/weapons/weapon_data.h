@@ -11,6 +11,7 @@
 // (RectangleFOVData and the rest) carry a role's weapon figures; RectangleFOVData lives in
 // content/data/weapons/RectangleFOVData.json, keyed by role name.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -136,6 +137,10 @@ class RectangleFOVWeaponData {
 // expected.
 std::unique_ptr<WeaponData> WeaponDataFromJson(const nlohmann::json& json, const std::string& name, std::string& error,
                                                const std::string& source = "");
+
+// The RectangleFOVData records of the roles `file` names; a record with a bad field is reported
+// and left out. A missing file is no error: those roles use their own weapon figures.
+std::map<Role, RectangleFOVData> ReadRectangleFOVTable(const std::filesystem::path& file);
 
 // The weapon records of the content, loaded by asset name on first request and kept for the
 // run (weapons hold plain pointers to them, as to any shared asset).

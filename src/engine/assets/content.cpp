@@ -33,6 +33,16 @@ bool BuildSceneFromContent(Engine& engine, Scene& scene, const std::string& key,
   return true;
 }
 
+bool BuildTemplateObject(Engine& engine, GameObject& root, const Json& description, const std::string& file,
+                         std::string& error) {
+  LoadContext context(engine, file);
+  context.AddRoot(root);
+  FillObject(root, description, context, false);
+  context.RunDeferred();
+  error = context.ErrorText();
+  return context.ok();
+}
+
 void RegisterContentTemplates(Engine& engine) {
   const std::filesystem::path dir = Content::Root() / "templates";
   std::error_code ec;
@@ -48,11 +58,8 @@ void RegisterContentTemplates(Engine& engine) {
     const std::string name = entry.path().stem().string();
     const std::string file = entry.path().string();
     engine.templates().Register(name, [description = std::move(*json), file, &engine](GameObject& root) {
-      LoadContext context(engine, file);
-      context.AddRoot(root);
-      FillObject(root, description, context, false);
-      context.RunDeferred();
-      if (!context.ok()) Log::Problem(context.ErrorText());
+      std::string error;
+      if (!BuildTemplateObject(engine, root, description, file, error)) Log::Problem(error);
     });
   }
 }

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 class Scene;
 
 class Content {
@@ -37,6 +38,10 @@ class Content {
 // Builds the level scene `key` from its file into `scene` (installed as the scene builder).
 bool BuildSceneFromContent(Engine& engine, Scene& scene, const std::string& key, std::string& error);
 
+// Builds a template's description (from `file`) into its root object; false with the errors
+// (every one naming the file) when a field is wrong. What could be built stays built.
+bool BuildTemplateObject(Engine& engine, GameObject& root, const Json& description, const std::string& file,
+                         std::string& error);
 // Registers each file of <root>/templates as a template named after the file.
 void RegisterContentTemplates(Engine& engine);
 

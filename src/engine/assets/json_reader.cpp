@@ -32,6 +32,16 @@ std::string Shortened(const std::string& text, size_t limit) {
 }
 
 constexpr size_t DESCRIBED_STRING_LIMIT = 40;
+constexpr size_t DESCRIBED_LIST_LIMIT = 4;
+
+// A short list of numbers as written ("[0, 1e+300, 0]"), anything else as "a list".
+std::string ShortList(const Json& list) {
+  const bool numbers = std::all_of(list.begin(), list.end(), [](const Json& v) { return v.is_number(); });
+  if (!numbers || list.empty() || list.size() > DESCRIBED_LIST_LIMIT) return "a list";
+  std::string text = "[";
+  for (const Json& v : list) text += (text.size() > 1 ? ", " : "") + v.dump();
+  return text + "]";
+}
 
 std::string Expected(std::string_view what, const Json& value) {
   return "expected " + std::string(what) + ", got " + json_check::Describe(value);
@@ -152,7 +162,7 @@ std::string Describe(const Json& value) {
     case Json::value_t::string: return "\"" + Shortened(value.get_ref<const std::string&>(), DESCRIBED_STRING_LIMIT) + "\"";
     case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case Json::value_t::null: return "null";
-    case Json::value_t::array: return "a list";
+    case Json::value_t::array: return ShortList(value);
     case Json::value_t::object: return "an object";
     default: return "something else";
   }

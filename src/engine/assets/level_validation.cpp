@@ -344,15 +344,19 @@ LevelCheckReport CheckLevel(const std::filesystem::path& contentRoot, const std:
   InstallNavigation(engine);
   LoadResult loaded;
   LoadLevel(engine, key, loaded);
-  if (!loaded.scene) {
-    report.errors.push_back(loaded.error.empty() ? report.file + ": the scene did not load" : loaded.error);
-  }
   CheckComponentTypes(file, report);
   CheckReferences(file, contentRoot, report);
   CheckSceneObjects(file, report);
   level_checks::CheckColliders(file, report);
   const ManagerFields manager = level_checks::ReadManager(file, report);
-  if (!loaded.scene || !manager.use) return report;
+  if (!loaded.scene) {
+    // The loader refuses some of what the file checks find (two objects of one name, a tree too
+    // deep, a second level manager) in the same words: say each once.
+    std::erase_if(report.errors, [&](const std::string& e) { return loaded.error.find(e) != std::string::npos; });
+    report.errors.push_back(loaded.error.empty() ? report.file + ": the scene did not load" : loaded.error);
+    return report;
+  }
+  if (!manager.use) return report;
   CheckCameras(file, *loaded.scene, manager, report);
   if (!level_checks::CheckMesh(file, manager, report)) return report;
   level_checks::CheckFixedPoints(file, *loaded.scene, manager, report);

@@ -101,7 +101,7 @@ TEST(JsonReader, ReadsRightFieldsAndReportsEachWrongOneWithSourcePathFieldAndExp
       "data/Shop.json: field 'wrapped': expected a whole number from -2147483648 to 2147483647, got 4294967299",
       "data/Shop.json: field 'big': expected a whole number from -2147483648 to 2147483647, got 2147483648",
       "data/Shop.json: field 'whole': expected a whole number from -2147483648 to 2147483647, got 2.5",
-      "data/Shop.json: field 'far': expected [x, y, z] with each number from -100000 to 100000, got a list",
+      "data/Shop.json: field 'far': expected [x, y, z] with each number from -100000 to 100000, got [1e+30, 0, 0]",
       "data/Shop.json: field 'count': expected a whole number above 3 and at most 2147483647, got 3",
       "data/Shop.json: field 'speed': expected a string, got 5.5",
       "data/Shop.json: object 'shop', field 'items[1]': expected an object, got 7",
@@ -121,7 +121,7 @@ TEST(JsonReader, ADocumentThatIsNotAnObjectReadsAsEmptyWithOneError) {
   EXPECT_EQ(root.Int("a", 4), 4);
   EXPECT_TRUE(root.Keys().empty());
   ASSERT_EQ(reader.errors().size(), 1u);
-  EXPECT_EQ(reader.errors()[0], "remote_config.json: expected an object at the top level, got a list");
+  EXPECT_EQ(reader.errors()[0], "remote_config.json: expected an object at the top level, got [1, 2]");
 }
 
 TEST(JsonReader, ALongOrBrokenStringIsCutShortAtACharacterBoundaryInTheMessage) {

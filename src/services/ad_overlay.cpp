@@ -19,11 +19,7 @@ namespace {
 using engine::ui::Color;
 
 const char* KindName(platform::AdFormat format) {
-  switch (format) {
-    case platform::AdFormat::Rewarded: return "REWARDED VIDEO";
-    case platform::AdFormat::AppOpen: return "WELCOME BACK AD";
-    default: return "ADVERTISEMENT";
-  }
+  return format == platform::AdFormat::Rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT";
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ void LoadingStartManager::BuildScreen() {
   engine::ui::RectOf(screen).Stretch();
   screen.AddComponent<engine::ui::Image>().color = Color::FromRgba32(0x0B0F19FF);
   loadingGroup = &screen.AddComponent<engine::ui::CanvasGroup>();
-  engine::ui::Image& titleBack = widgets::Panel(screen, "Title", {0.5f, 0.62f}, {0, 0}, {1200, 200}, Color::Clear());
+  engine::ui::Image& titleBack = widgets::Panel(screen, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 200}, Color::Clear());
   widgets::Label(titleBack.gameObject(), "Text", 120, Color::FromRgba32(0xF2A93BFF)).text = "HIDE & HUNT";
   engine::ui::Image& track =
       widgets::Panel(screen, "Track", {0.5f, 0.25f}, {0, 0}, {900, 36}, Color::FromRgba32(0x24324AFF), "RoundedRect");
@@ -182,7 +182,7 @@ void LoadingStartManager::BuildScreen() {
 
 // Until the screen framework draws the consent popup, the question is asked here, plainly.
 void LoadingStartManager::BuildConsentQuestion(engine::GameObject& screen) {
-  engine::ui::Image& card = widgets::Panel(screen, "Consent", {0.5f, 0.42f}, {0, 0}, {1300, 300},
+  engine::ui::Image& card = widgets::Panel(screen, "Consent", {0.5f, 0.47f}, {0, 0}, {1300, 300},
                                            Color::FromRgba32(0x24324AFF), "RoundedRect");
   engine::ui::Text& text = widgets::Label(card.gameObject(), "Question", 40, Color::White());
   engine::ui::RectOf(text.gameObject()).Place({0.5f, 1}, {0, -80}, {1200, 120}, {0.5f, 0.5f});

@@ -1,11 +1,9 @@
 #include "platform/package_probe.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace platform {
@@ -31,16 +29,14 @@ void PackageProbe::Refresh() {
   readVersion_ = version;
   installed_.clear();
 
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (!json.is_array()) {
-    engine::Log::Problem("Installed apps: " + file_.string() +
-                         " is not a JSON list of package names; none count as installed");
+  std::string error;
+  const std::optional<engine::Json> json = engine::ReadJsonFile(file_, error);
+  if (!json || !json->is_array()) {
+    engine::Log::Problem("Installed apps: " + (json ? file_.string() + " is not a JSON list of package names" : error) +
+                         "; none count as installed");
     return;
   }
-  for (const auto& entry : json) {
+  for (const auto& entry : *json) {
     if (entry.is_string()) {
       installed_.insert(entry.get<std::string>());
     } else {

@@ -1,19 +1,17 @@
 #include "platform/platform_settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 
 namespace platform {
 
 namespace {
 
-using Json = nlohmann::json;
 using Field = std::variant<bool PlatformSettings::*, float PlatformSettings::*, double PlatformSettings::*,
                            std::string PlatformSettings::*>;
 
@@ -42,50 +40,47 @@ const NamedField FIELDS[] = {
     {"promotionServerUrl", &PlatformSettings::promotionServerUrl},
 };
 
-// Writes `value` into the field when the types agree; false otherwise. Durations and amounts
-// must not be negative.
-bool Assign(PlatformSettings& settings, const Field& field, const Json& value) {
-  return std::visit(
+// Reads the field over its default; durations and amounts must not be negative, the fill rate
+// is a share.
+void Read(PlatformSettings& settings, const engine::JsonObject& root, const NamedField& named) {
+  std::visit(
       [&](auto member) {
         using T = std::remove_reference_t<decltype(settings.*member)>;
+        T& value = settings.*member;
         if constexpr (std::is_same_v<T, bool>) {
-          if (!value.is_boolean()) return false;
+          value = root.Bool(named.name, value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-          if (!value.is_string()) return false;
+          value = root.String(named.name, value);
+        } else if constexpr (std::is_same_v<T, float>) {
+          value = root.Float(named.name, value, engine::AtLeast(0));
         } else {
-          if (!value.is_number() || value.get<double>() < 0) return false;
+          const bool share = member == &PlatformSettings::adFillRate;
+          value = root.Double(named.name, value, share ? engine::Between(0, 1) : engine::AtLeast(0));
         }
-        settings.*member = value.get<T>();
-        return true;
       },
-      field);
+      named.field);
 }
 
 }  // namespace
 
 PlatformSettings PlatformSettings::Load(const std::filesystem::path& file) {
   PlatformSettings settings;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return settings;  // no file: every service behaves as on a well-connected phone
-  std::stringstream text;
-  text << in.rdbuf();
-  const Json json = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) {
-    engine::Log::Problem("Platform settings: " + file.string() + " is not a JSON object; the defaults apply");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return settings;  // every service behaves as on a well-connected phone
+  std::string error;
+  const std::optional<engine::Json> json = engine::ReadJsonFile(file, error);
+  if (!json) {
+    engine::Log::Problem("Platform settings: " + error + "; the defaults apply");
     return settings;
   }
-  for (const auto& [key, value] : json.items()) {
-    const NamedField* known = nullptr;
-    for (const NamedField& f : FIELDS) {
-      if (key == f.name) known = &f;
-    }
-    if (!known) {
-      engine::Log::Problem("Platform settings: " + file.string() + ": unknown setting \"" + key + "\" is ignored");
-    } else if (!Assign(settings, known->field, value)) {
-      engine::Log::Problem("Platform settings: " + file.string() + ": \"" + key + "\" has the wrong type or sign (" +
-                           value.dump() + "); its default is kept");
-    }
+  engine::JsonReader reader(*json, file.string());
+  const engine::JsonObject root = reader.Root();
+  for (const std::string& key : root.Keys()) {
+    const bool known = std::any_of(std::begin(FIELDS), std::end(FIELDS), [&](const NamedField& f) { return key == f.name; });
+    if (!known) root.Error(key, "is not a setting; it is ignored");
   }
+  for (const NamedField& named : FIELDS) Read(settings, root, named);
+  for (const std::string& e : reader.errors()) engine::Log::Problem("Platform settings: " + e);
   return settings;
 }
 

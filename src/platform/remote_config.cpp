@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "platform/http.h"
-#include "platform/json_document.h"
+#include "engine/assets/json_reader.h"
 
 namespace platform {
 
@@ -27,8 +27,11 @@ std::string AsText(const Json& value) { return value.is_string() ? value.get<std
 
 // The key-value pairs of a document, or nothing with `error` set.
 std::optional<RemoteConfig::Values> ReadDocument(std::string_view text, std::string_view source, std::string& error) {
-  const std::optional<Json> json =
-      ParseJsonDocument(text, source, error, JsonLimits{RemoteConfig::MAX_DOCUMENT_BYTES, 8});
+  if (text.size() > RemoteConfig::MAX_DOCUMENT_BYTES) {
+    error = std::string(source) + ": " + std::to_string(text.size()) + " bytes, more than a configuration may have";
+    return std::nullopt;
+  }
+  const std::optional<Json> json = engine::ParseJson(text, source, error);
   if (!json) return std::nullopt;
   if (!json->is_object()) {
     error = std::string(source) + " is not a JSON object of key to value";
@@ -78,15 +81,18 @@ struct KeptCopy {
 
 std::optional<KeptCopy> ReadKeptCopy() {
   if (!engine::Prefs::IsOpen() || !engine::Prefs::HasKey(RemoteConfig::CACHE_KEY)) return std::nullopt;
-  const Json json = Json::parse(engine::Prefs::GetString(RemoteConfig::CACHE_KEY), nullptr, false);
+  std::string error;
+  const std::optional<Json> parsed = engine::ParseJson(engine::Prefs::GetString(RemoteConfig::CACHE_KEY),
+                                                       RemoteConfig::CACHE_KEY, error);
+  const Json json = parsed.value_or(Json());
   if (!json.is_object() || !json.contains("values") || !json["values"].is_object()) {
     engine::Log::Problem(std::string("Remote config: the kept copy under ") + RemoteConfig::CACHE_KEY +
                          " is unreadable; it is ignored");
     return std::nullopt;
   }
   KeptCopy copy;
-  copy.url = json.value("url", "");
-  copy.fetchedAt = json.value("fetchedAt", int64_t{0});
+  copy.url = json["url"].is_string() ? json["url"].get<std::string>() : "";
+  copy.fetchedAt = json["fetchedAt"].is_number_integer() ? json["fetchedAt"].get<int64_t>() : 0;
   for (const auto& [key, value] : json["values"].items()) {
     if (value.is_string()) copy.values[key] = value.get<std::string>();
   }

@@ -1,86 +1,37 @@
 #include "services/app_promotion.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "engine/core/log.h"
-#include "platform/json_document.h"
+#include "engine/assets/json_reader.h"
 
 namespace hh {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr size_t MAX_LIST_BYTES = 512u << 10;
 constexpr size_t MAX_APPS = 100;
 
-// Reads one object's fields, remembering the first that is wrong.
-class Fields {
- public:
-  Fields(const Json& object, std::string where) : object_(object), where_(std::move(where)) {}
+int64_t ReadInt64(const engine::JsonObject& object, const char* field) {
+  return static_cast<int64_t>(object.Double(field, 0, engine::Between(-9007199254740992.0, 9007199254740992.0)));
+}
 
-  void Text(const char* name, std::string& out) {
-    if (const Json* v = Find(name); v && Check(v->is_string(), name, "a text")) out = v->get<std::string>();
-  }
-  void Int(const char* name, int& out) {
-    if (const Json* v = Find(name); v && Check(v->is_number_integer() && FitsInt(*v), name, "a whole number")) {
-      out = v->get<int>();
-    }
-  }
-  void Int64(const char* name, int64_t& out) {
-    if (const Json* v = Find(name); v && Check(v->is_number_integer(), name, "a whole number")) out = v->get<int64_t>();
-  }
-  void Type(const char* name, CreativeType& out) {
-    int value = 0;
-    Int(name, value);
-    if (Check(value >= 0 && value <= 2, name, "0, 1 or 2")) out = static_cast<CreativeType>(value);
-  }
-  void Require(bool ok, const char* name, const char* what) { Check(ok, name, what); }
-  bool ok() const { return ok_; }
-
- private:
-  static bool FitsInt(const Json& v) {
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT32_MAX);
-    const int64_t i = v.get<int64_t>();
-    return i >= INT32_MIN && i <= INT32_MAX;
-  }
-  // Absent fields keep their defaults.
-  const Json* Find(const char* name) {
-    const auto it = object_.find(name);
-    return it == object_.end() || it->is_null() ? nullptr : &*it;
-  }
-  bool Check(bool ok, const char* name, const char* what) {
-    if (!ok && ok_) engine::Log::Problem("Cross-promotion: " + where_ + ": " + name + " must be " + what);
-    ok_ = ok_ && ok;
-    return ok;
-  }
-
-  const Json& object_;
-  std::string where_;
-  bool ok_ = true;
-};
-
-std::optional<PromotionConfig> ReadApp(const Json& entry, const std::string& where) {
-  if (!entry.is_object()) {
-    engine::Log::Problem("Cross-promotion: " + where + " is not an object");
-    return std::nullopt;
-  }
+PromotionConfig ReadApp(const engine::JsonObject& entry) {
   PromotionConfig app;
-  Fields f(entry, where);
-  f.Int("Version", app.Version);
-  f.Int("Id", app.Id);
-  f.Text("PackageName", app.PackageName);
-  f.Text("Name", app.Name);
-  f.Text("Description", app.Description);
-  f.Text("Icon", app.Icon);
-  f.Text("Bonus", app.Bonus);
-  f.Int64("Platform", app.Platform);
-  f.Text("Url", app.Url);
-  f.Text("Creative", app.Creative);
-  f.Type("Type", app.Type);
-  f.Require(IsSafePackageName(app.PackageName), "PackageName", "letters, digits, '.', '_' or '-'");
-  f.Require(app.Id >= 0, "Id", "zero or more");
-  return f.ok() ? std::optional(app) : std::nullopt;
+  app.Version = entry.Int("Version", 0);
+  app.Id = entry.Int("Id", 0, engine::AtLeast(0));
+  app.PackageName = entry.String("PackageName", "");
+  app.Name = entry.String("Name", "");
+  app.Description = entry.String("Description", "");
+  app.Icon = entry.String("Icon", "");
+  app.Bonus = entry.String("Bonus", "");
+  app.Platform = ReadInt64(entry, "Platform");
+  app.Url = entry.String("Url", "");
+  app.Creative = entry.String("Creative", "");
+  app.Type = static_cast<CreativeType>(entry.Int("Type", 0, engine::Between(0, 2)));
+  if (!IsSafePackageName(app.PackageName)) entry.Error("PackageName", "must be letters, digits, '.', '_' or '-'");
+  return app;
 }
 
 }  // namespace
@@ -113,30 +64,34 @@ bool IsSafePackageName(std::string_view name) {
   return true;
 }
 
+// An app with any bad field is left out; the others stay.
 std::optional<AppPromotion> AppPromotion::Parse(std::string_view text, std::string_view source) {
   std::string error;
-  const std::optional<Json> json = platform::ParseJsonDocument(text, source, error, {MAX_LIST_BYTES, 8});
-  if (!json || !json->is_object()) {
-    engine::Log::Problem("Cross-promotion: " + (json ? std::string(source) + " is not an object" : error));
+  const bool tooLarge = text.size() > MAX_LIST_BYTES;
+  const std::optional<engine::Json> json = tooLarge ? std::nullopt : engine::ParseJson(text, source, error);
+  if (!json || !json->is_object() || !json->contains("App")) {
+    const std::string why = tooLarge ? std::string(source) + ": too large for a list"
+                            : !json  ? error
+                                     : std::string(source) + ": not a list of apps";
+    engine::Log::Problem("Cross-promotion: " + why);
     return std::nullopt;
   }
+  engine::JsonReader reader(*json, std::string(source));
+  const engine::JsonObject root = reader.Root();
   AppPromotion list;
-  Fields f(*json, std::string(source));
-  f.Text("PackageName", list.PackageName);
-  f.Text("Name", list.Name);
-  f.Text("Description", list.Description);
-  f.Text("Icon", list.Icon);
-  f.Text("Bonus", list.Bonus);
-  f.Int64("Platform", list.Platform);
-  f.Text("Url", list.Url);
-  const auto apps = json->find("App");
-  f.Require(apps != json->end() && apps->is_array(), "App", "a list of apps");
-  if (!f.ok()) return std::nullopt;
-  for (size_t i = 0; i < apps->size() && list.App.size() < MAX_APPS; ++i) {
-    if (auto app = ReadApp((*apps)[i], std::string(source) + ": App[" + std::to_string(i) + "]")) {
-      list.App.push_back(std::move(*app));
-    }
+  list.PackageName = root.String("PackageName", "");
+  list.Name = root.String("Name", "");
+  list.Description = root.String("Description", "");
+  list.Icon = root.String("Icon", "");
+  list.Bonus = root.String("Bonus", "");
+  list.Platform = ReadInt64(root, "Platform");
+  list.Url = root.String("Url", "");
+  for (const engine::JsonObject& entry : root.Objects("App")) {
+    const size_t errorsBefore = reader.errors().size();
+    PromotionConfig app = ReadApp(entry);
+    if (reader.errors().size() == errorsBefore && list.App.size() < MAX_APPS) list.App.push_back(std::move(app));
   }
+  for (const std::string& e : reader.errors()) engine::Log::Problem("Cross-promotion: " + e);
   return list;
 }
 

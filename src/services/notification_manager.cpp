@@ -1,84 +1,61 @@
 #include "services/notification_manager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/content.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "platform/json_document.h"
+#include "engine/assets/json_reader.h"
 #include "platform/services.h"
 
 namespace hh {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr std::pair<const char*, TypeNoti> ENTRIES[] = {{"Spin", TypeNoti::Spin}, {"Open_App", TypeNoti::Open_App}};
-
-// A list of texts, or nothing (logged) when the field is missing, not a list, empty, or holds
-// something other than text.
-std::optional<std::vector<std::string>> ReadTexts(const Json& entry, const char* field, const std::string& where) {
-  const auto it = entry.find(field);
-  if (it == entry.end() || !it->is_array() || it->empty()) {
-    engine::Log::Problem(where + ": " + field + " must be a non-empty list of texts");
-    return std::nullopt;
-  }
-  std::vector<std::string> texts;
-  for (const Json& item : *it) {
-    if (!item.is_string()) {
-      engine::Log::Problem(where + ": " + field + " holds " + std::string(item.type_name()) + ", not a text");
-      return std::nullopt;
-    }
-    texts.push_back(item.get<std::string>());
-  }
-  return texts;
-}
 
 const std::string& Pick(const std::vector<std::string>& texts) {
   return texts[size_t(engine::Random::Range(0, static_cast<int>(texts.size())))];
 }
 
+// An entry with a bad field is left out; the other stays.
+DataNotification Read(const engine::Json& json, const std::string& source) {
+  DataNotification table;
+  engine::JsonReader reader(json, source);
+  const engine::JsonObject root = reader.Root();
+  const std::optional<engine::JsonObject> dict = root.Require("DictDataNoti") ? root.Object("DictDataNoti") : std::nullopt;
+  for (const auto& [name, type] : ENTRIES) {
+    const std::optional<engine::JsonObject> entry = dict && dict->Require(name) ? dict->Object(name) : std::nullopt;
+    if (!entry) continue;
+    const size_t errorsBefore = reader.errors().size();
+    DataNoti texts{entry->Strings("ListTitles"), entry->Strings("ListContents")};
+    if (texts.ListTitles.empty()) entry->Error("ListTitles", "must be a non-empty list of texts");
+    if (texts.ListContents.empty()) entry->Error("ListContents", "must be a non-empty list of texts");
+    if (reader.errors().size() == errorsBefore) table.DictDataNoti[type] = std::move(texts);
+  }
+  for (const std::string& e : reader.errors()) engine::Log::Problem("Notifications: " + e);
+  return table;
+}
+
 }  // namespace
 
 DataNotification DataNotification::Parse(const std::string& text, const std::string& source) {
-  DataNotification table;
   std::string error;
-  const std::optional<Json> json = platform::ParseJsonDocument(text, source, error);
+  const std::optional<engine::Json> json = engine::ParseJson(text, source, error);
   if (!json) {
     engine::Log::Problem("Notifications: " + error);
-    return table;
+    return {};
   }
-  const auto dict = json->is_object() ? json->find("DictDataNoti") : json->end();
-  if (!json->is_object() || dict == json->end() || !dict->is_object()) {
-    engine::Log::Problem("Notifications: " + source + ": DictDataNoti must be an object of entries");
-    return table;
-  }
-  for (const auto& [name, type] : ENTRIES) {
-    const std::string where = source + ": DictDataNoti." + name;
-    const auto entry = dict->find(name);
-    if (entry == dict->end() || !entry->is_object()) {
-      engine::Log::Problem(where + " is missing or not an object");
-      continue;
-    }
-    auto titles = ReadTexts(*entry, "ListTitles", where);
-    auto contents = ReadTexts(*entry, "ListContents", where);
-    if (titles && contents) table.DictDataNoti[type] = DataNoti{std::move(*titles), std::move(*contents)};
-  }
-  return table;
+  return Read(*json, source);
 }
 
 DataNotification DataNotification::Load() {
   const std::filesystem::path file = engine::Content::DataFile(FILE_NAME);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Problem("Notifications: " + file.string() + " is missing; no notification is scheduled");
+  std::string error;
+  const std::optional<engine::Json> json = engine::ReadJsonFile(file, error);
+  if (!json) {
+    engine::Log::Problem("Notifications: " + error + "; no notification is scheduled");
     return {};
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Read(*json, file.string());
 }
 
 void NotificationManager::Start() {

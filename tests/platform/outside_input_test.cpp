@@ -1,5 +1,5 @@
-// The platform's guards on what comes from outside: JSON documents, picture bytes, and the
-// programs the desktop is asked to run.
+// The platform's guards on what comes from outside: picture bytes, and the programs the desktop
+// is asked to run.
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,11 @@
 #include "platform/desktop_launcher.h"
 #include "platform/device.h"
 #include "platform/image_decoder.h"
-#include "platform/json_document.h"
 #include "promo_server.h"
 
 using namespace platform;
 
 namespace {
-
-TEST(JsonDocument, SizeAndNestingAreCheckedBeforeParsing) {
-  std::string error;
-  EXPECT_TRUE(ParseJsonDocument(R"({"a": [1, {"b": "]]]]"}]})", "doc", error).has_value());
-  EXPECT_EQ(JsonNestingDepth(R"({"a": [1, {"b": "]]]]\"[["}]})"), 3);
-  EXPECT_FALSE(ParseJsonDocument(std::string(40, '[') + std::string(40, ']'), "doc", error));
-  EXPECT_NE(error.find("doc nests deeper than 32"), std::string::npos);
-  EXPECT_FALSE(ParseJsonDocument("[1, 2", "doc", error));
-  EXPECT_NE(error.find("doc is not valid JSON"), std::string::npos);
-  EXPECT_FALSE(ParseJsonDocument("\"" + std::string(100, 'x') + "\"", "doc", error, {50, 8}));
-  EXPECT_NE(error.find("more than the 50"), std::string::npos);
-}
 
 TEST(ImageDecoder, OnlyPicturesWithinTheSizeLimitAreDecoded) {
   const std::string png = promo::DrawCreative(0x204060, 1, 32, 16);

@@ -82,11 +82,14 @@ TEST_F(RemoteConfigHttpTest, BadAnswersFailTheFetchAndKeepTheLastGoodValues) {
   };
   const Case cases[] = {
       {"server error", Reply::Answer(500, "oops"), "HTTP 500"},
-      {"empty body", Reply::Answer(200, ""), "is empty"},
+      {"empty body", Reply::Answer(200, ""), "not valid JSON"},
       {"not JSON", Reply::Answer(200, "<html>hello</html>"), "not valid JSON"},
       {"a list", Reply::Answer(200, "[1, 2, 3]"), "not a JSON object"},
-      {"too deep", Reply::Answer(200, std::string(5000, '[') + std::string(5000, ']')), "nests deeper"},
+      {"too deep", Reply::Answer(200, std::string(5000, '[') + std::string(5000, ']')), "nested deeper"},
       {"too large", Reply::Answer(200, "{\"k\": \"" + std::string(RemoteConfig::MAX_DOCUMENT_BYTES, 'x') + "\"}"),
+       "larger than the limit"},
+      {"too large, undeclared", Reply::Answer(200, "{\"k\": \"" + std::string(RemoteConfig::MAX_DOCUMENT_BYTES, 'x') + "\"}",
+                                              LocalHttpServer::Framing::Chunked),
        "larger than the limit"},
       {"hangs", Reply::Hang(), "Timeout"},
   };

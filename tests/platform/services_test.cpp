@@ -51,11 +51,12 @@ struct BadSettingsCase {
 
 TEST(PlatformSettings, BadFileOrFieldIsLoggedAndItsDefaultKept) {
   const BadSettingsCase cases[] = {
-      {"not json", "network = false", "not a JSON object"},
-      {"a list", "[false]", "not a JSON object"},
-      {"wrong type", R"({"network": "no"})", "\"network\" has the wrong type"},
-      {"negative delay", R"({"adFillDelaySeconds": -1})", "\"adFillDelaySeconds\" has the wrong type or sign"},
-      {"unknown key", R"({"netwrok": false})", "unknown setting \"netwrok\""},
+      {"not json", "network = false", "not valid JSON"},
+      {"a list", "[false]", "expected an object at the top level"},
+      {"wrong type", R"({"network": "no"})", "field 'network': expected true or false"},
+      {"negative delay", R"({"adFillDelaySeconds": -1})", "field 'adFillDelaySeconds': expected a number from 0"},
+      {"fill rate above one", R"({"adFillRate": 1.5})", "field 'adFillRate': expected a number from 0 to 1"},
+      {"unknown key", R"({"netwrok": false})", "field 'netwrok': is not a setting"},
   };
   for (const BadSettingsCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -139,11 +139,11 @@ TEST(DataNotification, BadTablesLeaveTheBrokenEntryOutAndSayWhere) {
     size_t entries;
   };
   const Case cases[] = {
-      {"", "is empty", 0},
-      {"[1]", "DictDataNoti must be an object", 0},
+      {"", "not valid JSON", 0},
+      {"[1]", "expected an object at the top level", 0},
       {R"({"DictDataNoti": {"Spin": {"ListTitles": ["a"], "ListContents": []}, "Open_App": {"ListTitles": ["b"], "ListContents": ["c"]}}})",
-       "DictDataNoti.Spin: ListContents must be a non-empty list", 1},
-      {R"({"DictDataNoti": {"Spin": {"ListTitles": ["a", 3], "ListContents": ["x"]}}})", "ListTitles holds number", 0},
+       "object 'DictDataNoti.Spin', field 'ListContents': must be a non-empty list", 1},
+      {R"({"DictDataNoti": {"Spin": {"ListTitles": ["a", 3], "ListContents": ["x"]}}})", "field 'ListTitles[1]': expected a string", 0},
   };
   for (const Case& c : cases) {
     engine::LogCapture log;

@@ -21,6 +21,7 @@ namespace render {
 
 namespace {
 constexpr float MAX_FRAME_SECONDS = 0.1f;  // after a stall, the game resumes instead of leaping
+constexpr int MSAA_SAMPLES = 4;
 
 // Where a scripted run's frames go: the game's step and the drawing (up to the swap, which on a
 // software renderer is where the pixels are made), averaged over the frames after the first
@@ -64,6 +65,7 @@ class DesktopLoop {
 
  private:
   bool Open(std::string& error);
+  bool OpenWindow(std::string& error);
   void Close();
   void StartAudio();
   bool PumpEvents();  // false when the player closed the window
@@ -84,6 +86,7 @@ class DesktopLoop {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool vsyncActive_ = false;
+  int samples_ = 0;
   bool focused_ = true;
   bool minimised_ = false;
   bool relativeMouse_ = false;
@@ -102,6 +105,27 @@ bool DesktopLoop::Open(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Edges smoothed by four samples a pixel where the driver offers it; else a plain picture.
+  for (const int samples : {MSAA_SAMPLES, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    if (OpenWindow(error)) break;
+  }
+  if (!context_) return false;
+  if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
+  if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+  // Some drivers (the offscreen one among them) cannot sync to the display; then we pace by
+  // sleeping instead.
+  vsyncActive_ = settings_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!settings_.vsync) SDL_GL_SetSwapInterval(0);
+  engine::Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + ", " +
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsyncActive_ ? ", vsync" : "") +
+                    (samples_ > 0 ? ", " + std::to_string(samples_) + "x multisampling" : ""));
+  return true;
+}
+
+bool DesktopLoop::OpenWindow(std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
@@ -113,15 +137,10 @@ bool DesktopLoop::Open(std::string& error) {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
     return false;
   }
-  // Some drivers (the offscreen one among them) cannot sync to the display; then we pace by
-  // sleeping instead.
-  vsyncActive_ = settings_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!settings_.vsync) SDL_GL_SetSwapInterval(0);
-  engine::Log::Info(std::string("Display: ") + SDL_GetCurrentVideoDriver() + ", " +
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
-                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsyncActive_ ? ", vsync" : ""));
   return true;
 }
 

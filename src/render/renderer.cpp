@@ -7,7 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/scene_view/active_set.h"
 #include "engine/scene_view/camera.h"
+#include "engine/scene_view/figure_model.h"
+#include "engine/scene_view/figure_pose.h"
 #include "engine/scene_view/render_settings.h"
+#include "engine/scene_view/see_through.h"
 #include "engine/ui/draw_list.h"
 #include "render/primitive_mesh.h"
 #include "render/shaders.h"
@@ -29,6 +32,9 @@ float FogMode(const engine::RenderEnvironment& e) { return e.fog ? static_cast<f
 bool Renderer::Init(std::string& error) {
   namespace s = shaders;
   if (!meshProgram_.Build("mesh", s::MESH_VERTEX, s::MESH_FRAGMENT, error) ||
+      !outlineProgram_.Build("outline", s::OUTLINE_VERTEX, s::OUTLINE_FRAGMENT, error) ||
+      !seeThroughProgram_.Build("see-through", s::MESH_VERTEX, s::SEE_THROUGH_FRAGMENT, error) ||
+      !shadows_.Init(error) ||
       !skyProgram_.Build("sky", s::SKY_VERTEX, s::SKY_FRAGMENT, error) ||
       !spriteProgram_.Build("sprite", s::SPRITE_VERTEX, s::SPRITE_FRAGMENT, error) ||
       !particleProgram_.Build("particle", s::PARTICLE_VERTEX, s::PARTICLE_FRAGMENT, error) ||
@@ -132,6 +138,7 @@ void Renderer::CollectCameras(const engine::Engine& engine, int width, int heigh
 
 void Renderer::Render(engine::Engine& engine, int width, int height) {
   stats_ = RenderStats{};
+  shadowsDrawn_ = false;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   // The view matrix mirrors z (a left-handed world), so outward faces wind clockwise on screen.
@@ -151,6 +158,15 @@ void Renderer::Render(engine::Engine& engine, int width, int height) {
 
 void Renderer::RenderCamera(engine::Engine& engine, engine::Camera& camera, const engine::RenderEnvironment& environment) {
   using engine::CameraClearFlags;
+  // The sun's picture is made once a frame, for the first camera that draws the world; a camera
+  // drawn over it (the first-person weapon) uses the same.
+  if (!shadowsDrawn_ && camera.clearFlags != CameraClearFlags::Depth && camera.clearFlags != CameraClearFlags::Nothing &&
+      environment.shadowStrength > 0) {
+    shadows_.Render(engine, environment, camera.transform().position(), camera.transform().forward(), primitives_);
+    stats_.shadowCasters += shadows_.casters();
+    shadowsDrawn_ = true;
+    glViewport(0, 0, camera.pixelWidth, camera.pixelHeight);
+  }
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
     const engine::Vector4& c = camera.backgroundColor;
     glClearColor(c.x, c.y, c.z, c.w);
@@ -167,8 +183,11 @@ void Renderer::RenderCamera(engine::Engine& engine, engine::Camera& camera, cons
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   DrawMeshes(batch_.opaque, environment);
+  DrawOutlines(environment);
 
   glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawSeeThrough(engine, environment);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -202,6 +221,7 @@ void Renderer::DrawSky(const engine::RenderEnvironment& e) {
   skyProgram_.Set("uBottom", engine::Vector3(e.skyBottom));
   skyProgram_.Set("uSunDirection", e.sunDirection);
   skyProgram_.Set("uSunColor", engine::Vector3(e.sunColor) * e.sunIntensity);
+  skyProgram_.Set("uStars", e.stars);
   glBindVertexArray(sky_.vao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -213,18 +233,77 @@ void Renderer::DrawMeshes(const std::array<std::vector<MeshInstance>, engine::PR
   meshProgram_.Use();
   SetSceneUniforms(meshProgram_, e);
   meshProgram_.Set("uSunDirection", e.sunDirection);
-  meshProgram_.Set("uSunColor", engine::Vector3(e.sunColor) * e.sunIntensity);
+  const engine::Vector3 sun = engine::Vector3(e.sunColor) * e.sunIntensity;
+  meshProgram_.Set("uSunColor", sun);
   meshProgram_.Set("uAmbient", engine::Vector3(e.ambientLight));
-  for (size_t p = 0; p < lists.size(); ++p) {
-    const std::vector<MeshInstance>& instances = lists[p];
-    if (instances.empty()) continue;
-    GlGeometry& g = primitives_[p];
-    glBindVertexArray(g.vao);
-    GlGeometry::Stream(GL_ARRAY_BUFFER, g.instances, instances.data(), instances.size() * sizeof(MeshInstance),
-                       g.instanceCapacity);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
-    ++stats_.drawCalls;
+  meshProgram_.Set("uRimColor", engine::Vector3(e.ambientLight) * 0.7f + sun * 0.35f);
+  meshProgram_.Set("uShadowStrength", shadowsDrawn_ ? e.shadowStrength : 0.0f);
+  meshProgram_.Set("uLightViewProjection", shadows_.lightViewProjection());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_.depthTexture());
+  meshProgram_.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE0);
+  for (size_t p = 0; p < lists.size(); ++p) DrawInstances(p, lists[p]);
+}
+
+void Renderer::DrawInstances(size_t primitive, const std::vector<MeshInstance>& instances) {
+  if (instances.empty()) return;
+  GlGeometry& g = primitives_[primitive];
+  glBindVertexArray(g.vao);
+  GlGeometry::Stream(GL_ARRAY_BUFFER, g.instances, instances.data(), instances.size() * sizeof(MeshInstance),
+                     g.instanceCapacity);
+  glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+  ++stats_.drawCalls;
+}
+
+// Characters' parts and small props are under a unit or so across; walls and floors are not
+// outlined (the same measure lets the mesh shader give the small things their rim).
+void Renderer::DrawOutlines(const engine::RenderEnvironment& e) {
+  constexpr float SMALL = 1.3f * 1.3f;
+  outlineProgram_.Use();
+  SetSceneUniforms(outlineProgram_, e);
+  outlineProgram_.Set("uWidth", 0.0035f);
+  outlineProgram_.Set("uColor", engine::Vector3(0.05f, 0.04f, 0.06f));
+  glCullFace(GL_FRONT);
+  for (size_t p = 0; p < batch_.opaque.size(); ++p) {
+    std::vector<MeshInstance>& small = extraInstances_[p];
+    small.clear();
+    for (const MeshInstance& i : batch_.opaque[p]) {
+      const float largest = std::max({engine::SqrMagnitude(engine::Vector3(i.model[0])), engine::SqrMagnitude(engine::Vector3(i.model[1])),
+                                      engine::SqrMagnitude(engine::Vector3(i.model[2]))});
+      if (largest < SMALL && i.params.z < 0.5f) small.push_back(i);
+    }
+    DrawInstances(p, small);
   }
+  glCullFace(GL_BACK);
+}
+
+// Where a wall hides a marked character, its parts show in its tint: drawn only where something
+// nearer is already in the picture.
+void Renderer::DrawSeeThrough(engine::Engine& engine, const engine::RenderEnvironment& e) {
+  if (!e.PassActive(engine::SEE_THROUGH_PASS)) return;
+  engine::FigureJointPoses joints;
+  seeThroughProgram_.Use();
+  SetSceneUniforms(seeThroughProgram_, e);
+  glDepthFunc(GL_GREATER);
+  glDisable(GL_CULL_FACE);
+  for (const engine::SeeThrough* mark : engine::ActiveSet<engine::SeeThrough>::All()) {
+    if (&mark->gameObject().engine() != &engine) continue;
+    const engine::FigureModel* figure = mark->gameObject().GetComponentInChildren<engine::FigureModel>();
+    if (!figure || figure->shadowsOnly) continue;
+    for (auto& list : extraInstances_) list.clear();
+    figure->WorldJoints(joints);
+    for (const engine::FigurePart& part : figure->plan().parts) {
+      MeshInstance instance;
+      instance.model = engine::FigurePartMatrix(part, joints);
+      extraInstances_[static_cast<size_t>(part.primitive)].push_back(instance);
+      ++stats_.seeThrough;
+    }
+    seeThroughProgram_.Set("uTint", mark->color);
+    for (size_t p = 0; p < extraInstances_.size(); ++p) DrawInstances(p, extraInstances_[p]);
+  }
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
 }
 
 }  // namespace render

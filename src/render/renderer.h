@@ -1,8 +1,10 @@
 #pragma once
 // Draws an engine's scene with OpenGL 3.3: for every enabled camera in order of depth, the sky
-// (or a clear colour), the lit and fogged primitives in one instanced draw per primitive, then
-// billboards, particles and lines; at the end the UI's draw list over everything. The scene is
-// only read; nothing here changes game state (beyond the cameras' pixel size).
+// (or a clear colour), the primitives lit by the sun with its shadows and fogged, in one
+// instanced draw per primitive, the dark outlines of characters and small things, the
+// characters shown through walls while the see-through pass is on, then billboards, particles
+// and lines; at the end the UI's draw list over everything. The scene is only read; nothing
+// here changes game state (beyond the cameras' pixel size).
 
 #include <array>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/scene_view/frame_batch.h"
 #include "render/gl_program.h"
 #include "render/picture_atlas.h"
+#include "render/shadow_pass.h"
 #include "render/text_textures.h"
 
 namespace engine {
@@ -30,6 +33,8 @@ struct RenderStats {
   size_t meshInstances = 0;
   size_t particles = 0;
   size_t billboards = 0;
+  size_t shadowCasters = 0;
+  size_t seeThrough = 0;  // character parts drawn through walls
 };
 
 class Renderer {
@@ -60,6 +65,9 @@ class Renderer {
   void DrawSky(const engine::RenderEnvironment& environment);
   void DrawMeshes(const std::array<std::vector<engine::MeshInstance>, engine::PRIMITIVE_COUNT>& lists,
                   const engine::RenderEnvironment& environment);
+  void DrawInstances(size_t primitive, const std::vector<engine::MeshInstance>& instances);
+  void DrawOutlines(const engine::RenderEnvironment& environment);
+  void DrawSeeThrough(engine::Engine& engine, const engine::RenderEnvironment& environment);
   void DrawBillboards(const engine::RenderEnvironment& environment);
   void DrawParticles(const engine::RenderEnvironment& environment);
   void DrawLines(const engine::RenderEnvironment& environment);
@@ -67,7 +75,11 @@ class Renderer {
   void DrawUi(const engine::ui::UiFrame& frame, int width, int height);
   void UploadUiBitmaps(const engine::ui::UiFrame& frame);
 
-  GlProgram meshProgram_, skyProgram_, spriteProgram_, particleProgram_, uiProgram_;
+  GlProgram meshProgram_, outlineProgram_, seeThroughProgram_, skyProgram_, spriteProgram_, particleProgram_,
+      uiProgram_;
+  ShadowPass shadows_;
+  bool shadowsDrawn_ = false;  // this frame's sun picture exists
+  std::array<std::vector<engine::MeshInstance>, engine::PRIMITIVE_COUNT> extraInstances_;
   std::array<GlGeometry, engine::PRIMITIVE_COUNT> primitives_;
   GlGeometry sky_, sprites_, particles_, ui_;
   size_t spriteCapacity_ = 0, uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;

@@ -33,9 +33,12 @@ out vec3 vPatternPosition;
 flat out vec4 vColor;
 flat out vec4 vPatternColor;
 flat out vec4 vParams;
+flat out float vSmall;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
+  // Parts of characters and small props are under a unit or so; walls and floors are not.
+  vSmall = 1.0 - smoothstep(1.0, 1.6, max(scale.x, max(scale.y, scale.z)));
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   // Rotation times scale: the inverse transpose is the model matrix over the squared scale.
@@ -56,9 +59,14 @@ in vec3 vPatternPosition;
 flat in vec4 vColor;
 flat in vec4 vPatternColor;
 flat in vec4 vParams;
+flat in float vSmall;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform float uShadowStrength;  // 0: no shadows
+uniform vec3 uRimColor;
 out vec4 fragColor;
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 float ValueNoise(vec3 p) {
@@ -76,18 +84,96 @@ float Pattern(vec3 p) {
   if (kind == 3) return smoothstep(0.3, 0.7, ValueNoise(q));
   return 0.0;
 }
+// How much of the sun reaches this point: nine taps of the sun's depth picture, nudged off the
+// surface along its normal so a surface never shadows itself.
+float SunReach(vec3 n) {
+  if (uShadowStrength <= 0.0) return 1.0;
+  vec4 p = uLightViewProjection * vec4(vWorld + n * 0.05, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(q.xy + vec2(x, y) * texel * 1.5, q.z));
+  return mix(1.0, lit / 9.0, uShadowStrength);
+}
 void main() {
   vec3 base = mix(vColor.rgb, vPatternColor.rgb, Pattern(vPatternPosition));
   vec3 color = base;
   if (vParams.z < 0.5) {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float sun = max(dot(n, -uSunDirection), 0.0);
+    if (sun > 0.0) sun *= SunReach(n);
     // A little sky light from above keeps faces turned from the sun from going flat.
     float sky = 0.75 + 0.25 * n.y;
     color = base * (uAmbient * sky + uSunColor * sun);
+    // A light rim round characters and small things, so their outline reads against a wall of
+    // their own colour, by day or by night.
+    float facing = max(dot(n, normalize(uEye - vWorld)), 0.0);
+    color += uRimColor * vSmall * pow(1.0 - facing, 3.0);
   }
   fragColor = vec4(ApplyFog(color, vWorld), vColor.a);
 }
+)";
+
+// The dark outline of characters and small things: their back faces pushed out along the
+// normals by a width that grows with distance, so the line stays about as thick on screen.
+const char* const OUTLINE_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform float uWidth;  // world units per unit of distance
+out vec3 vWorld;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(model) * (aNormal / max(scale * scale, vec3(1e-8))));
+  world.xyz += n * uWidth * distance(world.xyz, uEye);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const OUTLINE_FRAGMENT = "#version 330 core\n" HH_FOG_GLSL R"(
+in vec3 vWorld;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(ApplyFog(uColor, vWorld), 1.0); }
+)";
+
+// Characters behind walls: flat in their side's colour, brighter towards their edges.
+const char* const SEE_THROUGH_FRAGMENT = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec3 uEye;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float edge = 1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0);
+  fragColor = vec4(uTint.rgb * (0.7 + 0.6 * edge), uTint.a * (0.55 + 0.45 * edge));
+}
+)";
+
+// Only depth: the sun's picture of what casts shadows.
+const char* const SHADOW_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
+)";
+
+const char* const SHADOW_FRAGMENT = R"(#version 330 core
+void main() {}
 )";
 
 const char* const SKY_VERTEX = R"(#version 330 core
@@ -109,7 +195,17 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform float uStars;
 out vec4 fragColor;
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+// A star in some cells of a grid over the sky, at a random spot of its cell.
+float Star(vec3 direction) {
+  vec3 cell = floor(direction * 140.0);
+  if (Hash(cell) < 0.985) return 0.0;
+  vec3 spot = cell + vec3(Hash(cell + 1.0), Hash(cell + 2.0), Hash(cell + 3.0));
+  float d = length(direction * 140.0 - spot);
+  return (0.4 + 0.6 * Hash(cell + 4.0)) * (1.0 - smoothstep(0.05, 0.35, d));
+}
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uEye);
@@ -117,6 +213,7 @@ void main() {
   vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uBottom, pow(-up, 0.4));
   float sun = max(dot(direction, -uSunDirection), 0.0);
   color += uSunColor * (pow(sun, 400.0) * 1.5 + pow(sun, 12.0) * 0.15);
+  if (uStars > 0.0 && up > 0.02) color += vec3(0.9, 0.93, 1.0) * Star(direction) * uStars * smoothstep(0.02, 0.25, up);
   fragColor = vec4(color, 1.0);
 }
 )";

@@ -5,6 +5,11 @@ namespace render::shaders {
 
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
+extern const char* const OUTLINE_VERTEX;     // with MESH's instance layout
+extern const char* const OUTLINE_FRAGMENT;
+extern const char* const SEE_THROUGH_FRAGMENT;  // after MESH_VERTEX
+extern const char* const SHADOW_VERTEX;
+extern const char* const SHADOW_FRAGMENT;
 extern const char* const SKY_VERTEX;
 extern const char* const SKY_FRAGMENT;
 extern const char* const SPRITE_VERTEX;    // billboards and line strips: world-space vertices

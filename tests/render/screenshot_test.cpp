@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "picture_checks.h"
 #include "game/boot.h"
 #include "platform/services.h"
 #include "presentation/view_rig.h"
@@ -25,36 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using render::Picture;
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 360;
-
-struct Rgb {
-  float r, g, b;
-};
-
-Rgb At(const Picture& p, int x, int y) {
-  const uint8_t* px = &p.rgb[static_cast<size_t>((y * p.width + x) * 3)];
-  return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
-}
-
-// Runs the desktop loop on `engine` for `frames` frames in a window of the test's size and reads
-// back the PNG of the last one. The file is named after the video driver too, so the offscreen
-// and the Xvfb runs, which CTest may start side by side, never share one.
-Picture RunAndRead(engine::Engine& engine, const std::string& name, int frames) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  render::DesktopOptions options;
-  options.screenshot = fs::path(HH_TEST_OUTPUT_DIR) / (std::string(driver ? driver : "default") + "_" + name);
-  options.frames = frames;
-  options.width = WIDTH;
-  options.height = HEIGHT;
-  options.fullscreen = false;
-  fs::remove(options.screenshot);
-  EXPECT_EQ(render::RunDesktop(engine, options), render::DESKTOP_OK);
-  Picture picture;
-  std::string error;
-  EXPECT_TRUE(render::ReadPng(options.screenshot, picture, error)) << error;
-  return picture;
-}
+using render_test::At;
+using render_test::Count;
+using render_test::HEIGHT;
+using render_test::Rgb;
+using render_test::RunAndRead;
+using render_test::WIDTH;
 
 // Renders the fixture level for `frames` frames and reads the PNG back.
 Picture Shoot(const std::string& name, int frames) {
@@ -69,14 +46,6 @@ Picture Shoot(const std::string& name, int frames) {
   const Picture picture = RunAndRead(engine, name, frames);
   EXPECT_TRUE(loaded);
   return picture;
-}
-
-int Count(const Picture& p, int x0, int y0, int x1, int y1, bool (*test)(Rgb)) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) n += test(At(p, x, y)) ? 1 : 0;
-  }
-  return n;
 }
 
 TEST(ScreenshotSmoke, ShowsTheSkyTheLevelAndTheWeaponLayer) {

@@ -1,5 +1,7 @@
 #include "engine/scene_view/render_settings.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/scene_view/active_set.h"
 #include "engine/scene_view/view_fields.h"
@@ -31,8 +33,23 @@ ComponentReaderRegistration settingsReader("RenderSettings", [](GameObject& obje
   e.skyTop = ReadColor(ctx, object, fields, "skyTop", e.skyTop);
   e.skyHorizon = ReadColor(ctx, object, fields, "skyHorizon", e.skyHorizon);
   e.skyBottom = ReadColor(ctx, object, fields, "skyBottom", e.skyBottom);
+  e.stars = Clamp01(ctx.Float(object, fields, "stars", e.stars));
+  e.shadowStrength = Clamp01(ctx.Float(object, fields, "shadowStrength", e.shadowStrength));
 });
 }  // namespace
+
+bool RenderEnvironment::PassActive(std::string_view pass) const {
+  return std::find(activePasses.begin(), activePasses.end(), pass) != activePasses.end();
+}
+
+void RenderEnvironment::SetPassActive(const std::string& pass, bool active) {
+  if (active == PassActive(pass)) return;
+  if (active) {
+    activePasses.push_back(pass);
+  } else {
+    std::erase(activePasses, pass);
+  }
+}
 
 RenderSettings* RenderSettings::Current(const Engine& engine) {
   const auto& all = ActiveSet<RenderSettings>::All();

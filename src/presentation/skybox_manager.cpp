@@ -1,0 +1,106 @@
+#include "presentation/skybox_manager.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/content.h"
+#include "engine/assets/json_reader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene_view/render_settings.h"
+#include "engine/scene_view/view_fields.h"
+
+namespace hh {
+
+namespace {
+
+engine::ComponentReaderRegistration reader("SkyboxManager", [](engine::GameObject& object, const engine::Json& fields,
+                                                               engine::LoadContext& context) {
+  SkyboxManager& m = object.AddComponent<SkyboxManager>();
+  const std::vector<std::string> skies = context.Strings(object, fields, "_skyboxMaterials");
+  if (!skies.empty()) m._skyboxMaterials = skies;
+});
+
+// The sky's name becomes a path, so only a plain name is taken.
+bool PlainName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
+engine::Vector4 Color(const engine::JsonObject& sky, const char* field, engine::Vector4 fallback) {
+  const engine::Json* value = sky.Find(field);
+  engine::Vector4 color = fallback;
+  if (value && !engine::ParseColor(*value, color)) {
+    sky.Error(field, "expected a colour [r, g, b] with channels from 0 to 1");
+    return fallback;
+  }
+  return color;
+}
+
+}  // namespace
+
+std::optional<SkyboxMaterial> SkyboxMaterial::Load(const std::string& name) {
+  if (!PlainName(name)) {
+    engine::Log::Problem("SkyboxManager: '" + name + "' is not a plain file name");
+    return std::nullopt;
+  }
+  const std::filesystem::path file = engine::Content::DataFile(name);
+  std::string error;
+  const std::optional<engine::Json> json = engine::ReadJsonFile(file, error);
+  if (!json) {
+    engine::Log::Problem("SkyboxManager: the sky cannot be read: " + error);
+    return std::nullopt;
+  }
+  engine::JsonReader document(*json, file.string());
+  const engine::JsonObject sky = document.Root();
+  SkyboxMaterial m;
+  m.name = name;
+  m.skyTop = Color(sky, "skyTop", m.skyTop);
+  m.skyHorizon = Color(sky, "skyHorizon", m.skyHorizon);
+  m.skyBottom = Color(sky, "skyBottom", m.skyBottom);
+  m.fogColor = Color(sky, "fogColor", m.fogColor);
+  m.lightColor = Color(sky, "lightColor", m.lightColor);
+  m.lightIntensity = sky.Float("lightIntensity", m.lightIntensity, engine::Between(0, 4));
+  m.stars = sky.Float("stars", m.stars, engine::Between(0, 1));
+  for (const std::string& e : document.errors()) engine::Log::Problem(e);
+  return m;
+}
+
+void SkyboxMaterial::ApplyTo(engine::RenderEnvironment& e) const {
+  e.skyTop = skyTop;
+  e.skyHorizon = skyHorizon;
+  e.skyBottom = skyBottom;
+  e.fogColor = fogColor;
+  e.sunColor = lightColor;
+  e.sunIntensity = lightIntensity;
+  e.stars = stars;
+}
+
+void SkyboxManager::OnAwake() {
+  if (!isDestroy) gameObject().engine().DontDestroyOnLoad(gameObject());
+}
+
+void SkyboxManager::SetSkybox(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= _skyboxMaterials.size()) {
+    engine::Log::Warning("SkyboxManager: no sky number " + std::to_string(index));
+    return;
+  }
+  loaded_.reset();  // released: the next sky replaces it
+  loading_ = true;
+  StartCoroutine(LoadSkybox(_skyboxMaterials[static_cast<size_t>(index)], ++request_));
+}
+
+// Loading completes on a later frame, as an asset load does.
+engine::Routine SkyboxManager::LoadSkybox(std::string name, int request) {
+  co_await engine::NextFrame{};
+  if (request != request_) co_return;
+  loading_ = false;
+  loaded_ = SkyboxMaterial::Load(name);
+  if (!loaded_) co_return;
+  if (engine::RenderSettings* settings = engine::RenderSettings::Current(gameObject().engine())) {
+    loaded_->ApplyTo(settings->environment);
+  }
+}
+
+}  // namespace hh

@@ -2,6 +2,7 @@
 
 #include "engine/assets/content.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/assets/json_reader.h"
 #include "platform/services.h"
@@ -9,6 +10,8 @@
 namespace hh {
 
 namespace {
+
+engine::Handle<NotificationManager> instance;
 
 constexpr std::pair<const char*, TypeNoti> ENTRIES[] = {{"Spin", TypeNoti::Spin}, {"Open_App", TypeNoti::Open_App}};
 
@@ -56,6 +59,14 @@ DataNotification DataNotification::Load() {
     return {};
   }
   return Read(*json, file.string());
+}
+
+NotificationManager* NotificationManager::Instance() { return instance.Get(); }
+
+void NotificationManager::Awake() { instance = this; }
+
+void NotificationManager::OnDestroy() {
+  if (instance == this) instance.Reset();
 }
 
 void NotificationManager::Start() {

@@ -38,6 +38,11 @@ class NotificationManager : public engine::Component {
   static constexpr const char* CHANNEL_OPEN_APP = "channel_open_app";
   static constexpr float FIRE_AFTER_HOURS = 24;
 
+  // The run's manager (made by the start-up); null before it and after it has gone.
+  static NotificationManager* Instance();
+
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
 
   void SendNotiLuckyWheel();

@@ -5,7 +5,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "game/game_fixture.h"
+#include "game/match_fixture.h"
 #include "platform/scratch_dir.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
@@ -24,7 +29,7 @@ class StartUpTest : public ::testing::Test {
   // The fixture's content has no notification table: the game's own is used.
   LoadingStartManager& Start(LoadingStartManager::Options options = {}) {
     LoadingStartManager& manager = LoadingStartManager::Create(f.engine, options);
-    f.engine.FindObjectOfType<NotificationManager>()->data = DataNotification::Parse(
+    NotificationManager::Instance()->data = DataNotification::Parse(
         testing_support::ReadFile(std::string(HH_SOURCE_CONTENT_DIR) + "/data/DataNotification.json"), "DataNotification");
     f.Frames(2);
     return manager;
@@ -82,7 +87,7 @@ TEST_F(StartUpTest, TheBarNeverRunsAheadOfTheStepsAndFillsTowardsNinetyPercent) 
 
 TEST_F(StartUpTest, TheOpenAppNotificationIsScheduledADayAheadFromTheTexts) {
   Start({true});
-  NotificationManager* notifications = f.engine.FindObjectOfType<NotificationManager>();
+  NotificationManager* notifications = NotificationManager::Instance();
   ASSERT_NE(notifications, nullptr);
   ASSERT_NE(notifications->identifierOpenApp, 0);
   const platform::LocalNotification* sent = f.services->notifications().Find(notifications->identifierOpenApp);
@@ -97,7 +102,7 @@ TEST_F(StartUpTest, TheOpenAppNotificationIsScheduledADayAheadFromTheTexts) {
 
 TEST_F(StartUpTest, TwoFreeSpinsKeepOneNotificationMovedToADayAfterTheLater) {
   Start({true});
-  NotificationManager* notifications = f.engine.FindObjectOfType<NotificationManager>();
+  NotificationManager* notifications = NotificationManager::Instance();
   notifications->SendNotiLuckyWheel();
   const int first = notifications->identifierSpin;
   const auto firstFire = f.services->notifications().Find(first)->fireTime;
@@ -152,6 +157,31 @@ TEST(DataNotification, BadTablesLeaveTheBrokenEntryOutAndSayWhere) {
     EXPECT_TRUE(log.Contains(c.message)) << c.text;
     EXPECT_TRUE(log.Contains("notes.json")) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a match leaves in analytics.jsonl: one JSON object a line, each with its time.
+TEST(MatchAnalytics, AWonMatchIsInTheEventLogWithItsLevel) {
+  testing_support::MatchFixture f;
+  LoadingStartManager::Create(f.engine, {true});
+  ASSERT_TRUE(f.RunUntilLobby());
+  f.Seconds(2);
+  ASSERT_TRUE(GameService::Instance()->IsAnalyticsOn());
+  f.StartMatch(Role::Human);
+  f.KillSide(false, f.Others(true).front());
+  f.Frames(2);
+  std::ifstream in(f.dataDir / platform::Analytics::FILE_NAME);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    EXPECT_TRUE(record.contains("at")) << line;
+    if (record.value("type", "") == "event") events.push_back(record.value("name", ""));
+  }
+  EXPECT_NE(std::find(events.begin(), events.end(), "tap_to_play"), events.end());
+  EXPECT_EQ(events.back(), "level_win_001");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void AdOverlay::LateUpdate() {
   const platform::AdScreen* screen = platform::Services::HasCurrent() ? &platform::Services::Current().adScreen() : nullptr;
   const auto* showing = screen && screen->IsShowing() ? &*screen->Showing() : nullptr;
   ShowPanel(showing != nullptr);
-  Pause(showing != nullptr);
+  freeze_.Hold(showing != nullptr);
   if (!showing) return;
   if (engine::ui::Text* t = title.Get()) t->text = std::string(KindName(showing->format)) + "\n<size=36>" + showing->placement + "</size>";
   const int seconds = static_cast<int>(std::ceil(showing->remainingSeconds));
@@ -81,16 +81,6 @@ void AdOverlay::ShowPanel(bool shown) {
   if (engine::GameObject* p = panel.Get(); p && p->activeSelf() != shown) p->SetActive(shown);
 }
 
-void AdOverlay::Pause(bool paused) {
-  if (paused && !timeScaleBefore_) {
-    timeScaleBefore_ = engine::Time::timeScale();
-    engine::Time::SetTimeScale(0);
-  } else if (!paused && timeScaleBefore_) {
-    engine::Time::SetTimeScale(*timeScaleBefore_);
-    timeScaleBefore_.reset();
-  }
-}
-
-void AdOverlay::OnDestroy() { Pause(false); }
+void AdOverlay::OnDestroy() { freeze_.Hold(false); }
 
 }  // namespace hh

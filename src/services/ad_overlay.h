@@ -9,10 +9,9 @@
 // button (or Enter, or Escape) instead of closing by themselves, web links open in the desktop's
 // browser and notifications also show on the desktop.
 
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "services/time_freeze.h"
 
 namespace engine {
 class Engine;
@@ -45,9 +44,8 @@ class AdOverlay : public engine::Component {
  private:
   void Build();
   void ShowPanel(bool shown);
-  void Pause(bool paused);
 
-  std::optional<float> timeScaleBefore_;
+  TimeFreeze freeze_;
 };
 
 }  // namespace hh

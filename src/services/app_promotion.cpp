@@ -17,17 +17,21 @@ int64_t ReadInt64(const engine::JsonObject& object, const char* field) {
   return static_cast<int64_t>(object.Double(field, 0, engine::Between(-9007199254740992.0, 9007199254740992.0)));
 }
 
+void ReadInfo(const engine::JsonObject& object, PromotionInfo& info) {
+  info.PackageName = object.String("PackageName", "");
+  info.Name = object.String("Name", "");
+  info.Description = object.String("Description", "");
+  info.Icon = object.String("Icon", "");
+  info.Bonus = object.String("Bonus", "");
+  info.Platform = ReadInt64(object, "Platform");
+  info.Url = object.String("Url", "");
+}
+
 PromotionConfig ReadApp(const engine::JsonObject& entry) {
   PromotionConfig app;
+  ReadInfo(entry, app);
   app.Version = entry.Int("Version", 0);
   app.Id = entry.Int("Id", 0, engine::AtLeast(0));
-  app.PackageName = entry.String("PackageName", "");
-  app.Name = entry.String("Name", "");
-  app.Description = entry.String("Description", "");
-  app.Icon = entry.String("Icon", "");
-  app.Bonus = entry.String("Bonus", "");
-  app.Platform = ReadInt64(entry, "Platform");
-  app.Url = entry.String("Url", "");
   app.Creative = entry.String("Creative", "");
   app.Type = static_cast<CreativeType>(entry.Int("Type", 0, engine::Between(0, 2)));
   if (!IsSafePackageName(app.PackageName)) entry.Error("PackageName", "must be letters, digits, '.', '_' or '-'");
@@ -79,13 +83,7 @@ std::optional<AppPromotion> AppPromotion::Parse(std::string_view text, std::stri
   engine::JsonReader reader(*json, std::string(source));
   const engine::JsonObject root = reader.Root();
   AppPromotion list;
-  list.PackageName = root.String("PackageName", "");
-  list.Name = root.String("Name", "");
-  list.Description = root.String("Description", "");
-  list.Icon = root.String("Icon", "");
-  list.Bonus = root.String("Bonus", "");
-  list.Platform = ReadInt64(root, "Platform");
-  list.Url = root.String("Url", "");
+  ReadInfo(root, list);
   for (const engine::JsonObject& entry : root.Objects("App")) {
     const size_t errorsBefore = reader.errors().size();
     PromotionConfig app = ReadApp(entry);

@@ -19,28 +19,25 @@ enum class TypeMoreGamePanel { SceneMainHome = 0, SceneChoose = 1, Pause_SceneLe
 const char* CreativeTypeName(CreativeType type);
 const char* TypeMoreGamePanelName(TypeMoreGamePanel type);
 
-struct PromotionConfig {
-  int Version = 0;
-  int Id = 0;
+// What the list says of an app, and of the list itself.
+struct PromotionInfo {
   std::string PackageName;
   std::string Name;
   std::string Description;
   std::string Icon;
   std::string Bonus;
   int64_t Platform = 0;
-  std::string Url;
+  std::string Url;  // the store link
+};
+
+struct PromotionConfig : PromotionInfo {
+  int Version = 0;  // of its creative
+  int Id = 0;
   std::string Creative;
   CreativeType Type = CreativeType::Image;
 };
 
-struct AppPromotion {
-  std::string PackageName;
-  std::string Name;
-  std::string Description;
-  std::string Icon;
-  std::string Bonus;
-  int64_t Platform = 0;
-  std::string Url;
+struct AppPromotion : PromotionInfo {
   std::vector<PromotionConfig> App;
 
   // The list in `json`, or nothing (logged, naming `source`) when it is not a list at all.

@@ -4,10 +4,9 @@
 // back online, it hides the panel and gives the game back the time scale it had. The remote
 // "config_check_internet" turns the check off for the rest of the run.
 
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/routines/routine.h"
+#include "services/time_freeze.h"
 
 namespace hh {
 
@@ -24,10 +23,9 @@ class PopupNoInternet : public engine::Component {
  private:
   engine::Routine CheckLoop();
   void Check();
-  void Freeze(bool frozen);
 
   bool checking_ = false;
-  std::optional<float> timeScaleBefore_;
+  TimeFreeze freeze_;  // only our own freeze is undone: a player's pause stays
 };
 
 }  // namespace hh

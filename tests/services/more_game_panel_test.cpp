@@ -201,8 +201,9 @@ TEST_F(MoreGamePanelTest, MisbehavingServersFallBackAndNeverWriteOutsideTheCache
     EXPECT_EQ(Items(panel).front()->IsFrameShown(), c.shown) << c.name;
     EXPECT_EQ(std::filesystem::exists(dir / "AppPromotion" / "Image" / "com.example.x7"), c.shown) << c.name;
     EXPECT_EQ(engine::Prefs::HasKey(MoreGamePanel::JSON_CACHE_KEY), c.kept) << c.name;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::temp_directory_path())) {
-      if (entry.path().filename().string().rfind("escape", 0) == 0) ADD_FAILURE() << c.name << ": " << entry.path();
+    // Wherever the escaping name would have led from the picture folder, nothing is there.
+    for (std::filesystem::path at = dir / "AppPromotion" / "Image"; at != at.root_path(); at = at.parent_path()) {
+      EXPECT_FALSE(std::filesystem::exists(at / "escape7")) << c.name << ": " << at;
     }
     panel.gameObject().engine().Destroy(panel.gameObject());
     Seconds(0.1f);

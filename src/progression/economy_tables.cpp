@@ -1,6 +1,7 @@
 #include "progression/economy_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hh {
 
@@ -20,6 +21,12 @@ const DataShop* DataShopSkin::Find(TypeEquipment type, int id) const {
   const std::vector<DataShop>& list = List(type);
   const auto it = std::find_if(list.begin(), list.end(), [id](const DataShop& d) { return d.idSkin == id; });
   return it == list.end() ? nullptr : &*it;
+}
+
+int UniformInRange(float randomValue, int min, int max) {
+  if (max <= min) return min;
+  const int span = max - min + 1;
+  return min + std::clamp(static_cast<int>(std::floor(randomValue * static_cast<float>(span))), 0, span - 1);
 }
 
 bool EconomyTables::KnowsItem(TypeEquipment type, int id) const {

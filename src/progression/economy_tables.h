@@ -85,6 +85,10 @@ struct DataRewardEndGame {
   std::vector<RewardEndGame> Datas;
 };
 
+// The whole number in min .. max (both included) that `randomValue` in [0, 1] picks, evenly:
+// the draws of gold amounts take their random value as an argument.
+int UniformInRange(float randomValue, int min, int max);
+
 // Gold of a daily gift: uniform in goldMin .. goldMax.
 struct DataDailyGift {
   int goldMin = 200;

@@ -1,5 +1,7 @@
 #include "progression/serialize_date_time.h"
 
+#include <algorithm>
+
 namespace hh {
 
 SerializeDateTime::SerializeDateTime(const std::tm& local)
@@ -20,6 +22,28 @@ std::tm SerializeDateTime::ToDatetime() const {
   t.tm_sec = second;
   t.tm_isdst = -1;
   return t;
+}
+
+SerializeDateTime::SerializeDateTime(Helper::DateTime local) {
+  using namespace std::chrono;
+  const local_days midnight = floor<days>(local);
+  const year_month_day date(midnight);
+  const hh_mm_ss clock(local - midnight);
+  day = static_cast<int>(static_cast<unsigned>(date.day()));
+  month = static_cast<int>(static_cast<unsigned>(date.month()));
+  year = static_cast<int>(date.year());
+  hour = static_cast<int>(clock.hours().count());
+  minute = static_cast<int>(clock.minutes().count());
+  second = static_cast<int>(clock.seconds().count());
+}
+
+// Out-of-range parts (a hand-edited record) roll over as a calendar would rather than fail; the
+// year is held to the calendar's four digits.
+Helper::DateTime SerializeDateTime::ToLocalTime() const {
+  using namespace std::chrono;
+  const std::chrono::year_month january = std::chrono::year(std::clamp(year, 1, 9999)) / std::chrono::month(1);
+  const std::chrono::year_month monthStart = january + months(month - 1);
+  return local_days(monthStart / std::chrono::day(1)) + days(day - 1) + hours(hour) + minutes(minute) + seconds(second);
 }
 
 std::string SerializeDateTime::ToString() const { return ToJson().dump(); }

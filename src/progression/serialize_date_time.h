@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/helper.h"
+
 namespace hh {
 
 struct SerializeDateTime {
@@ -19,6 +21,9 @@ struct SerializeDateTime {
   SerializeDateTime() = default;
   explicit SerializeDateTime(const std::tm& local);  // milliseconds are not kept
   std::tm ToDatetime() const;
+  // The same, as the game's clock counts time (Helper::Now).
+  explicit SerializeDateTime(Helper::DateTime local);
+  Helper::DateTime ToLocalTime() const;
   std::string ToString() const;
 
   nlohmann::ordered_json ToJson() const;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/game_manager.h"
 #include "progression/player_data_manager.h"
 
 namespace hh {
@@ -65,6 +66,8 @@ bool Stats::FromJson(const nlohmann::json& json, Stats& out) {
   out = record;
   return true;
 }
+
+float PlayerStatValue(Stats::Type type) { return GameManager::stats.GetValue(type); }
 
 const char* StatsTypeName(Stats::Type type) {
   switch (type) {

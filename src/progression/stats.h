@@ -27,6 +27,7 @@ class Stats {
   // Each throws std::out_of_range naming "type" for a value outside Type.
   void Upgrade(Type type);
   int GetStat(Type type) const;
+  void SetCounter(Type type, int counter) { Counter(type) = counter; }
   float GetValue(Type type) const;
   void Save() const;
 
@@ -49,5 +50,9 @@ class Stats {
 };
 
 const char* StatsTypeName(Stats::Type type);
+
+// What an attribute's upgrades add to the player's character in a match: the value of the stats
+// the game manager loaded, which the upgrade panel raises.
+float PlayerStatValue(Stats::Type type);
 
 }  // namespace hh

@@ -1,5 +1,7 @@
 #include "controls/input_manager.h"
 
+#include "controls/camera_config.h"
+#include "controls/rotation_joystick.h"
 #include "engine/core/engine.h"
 #include "engine/input/control_settings.h"
 #include "engine/input/input.h"
@@ -13,6 +15,16 @@ engine::GameControls* Controls() {
   engine::InputSystem* input = engine::Engine::Current().GetSystem<engine::InputSystem>();
   return input ? &input->controls() : nullptr;
 }
+
+bool Down(std::string_view control) {
+  const engine::GameControls* controls = Controls();
+  return controls && controls->GetButtonDown(control);
+}
+
+bool Up(std::string_view control) {
+  const engine::GameControls* controls = Controls();
+  return controls && controls->GetButtonUp(control);
+}
 }  // namespace
 
 engine::Vector2 InputManager::GetMoveInput() {
@@ -21,33 +33,18 @@ engine::Vector2 InputManager::GetMoveInput() {
 }
 
 engine::Vector2 InputManager::GetLookInput() {
-  engine::GameControls* controls = Controls();
-  if (!controls) return engine::Vector2(0);
-  const float width = static_cast<float>(std::max(engine::Input::screenWidth(), 1));
-  const float height = static_cast<float>(std::max(engine::Input::screenHeight(), 1));
-  const engine::Vector2 pixels = controls->lookDelta();
-  return {pixels.x * 100.0f / width, pixels.y * 100.0f / height};
+  const engine::Vector2 drag = RotationJoystick::GetDelta();
+  const engine::GameControls* controls = Controls();
+  if (!controls) return drag;
+  const CameraConfig& config = CameraConfig::Active();
+  const engine::Vector2 degrees = controls->aimLook();
+  return drag + engine::Vector2(degrees.x / config.sensitivityX, degrees.y / config.sensitivityY);
 }
 
-bool InputManager::GetJumpInputDown() {
-  engine::GameControls* controls = Controls();
-  return controls && controls->GetButtonDown(engine::control::JUMP);
-}
-
-bool InputManager::GetReloadInputDown() {
-  engine::GameControls* controls = Controls();
-  return controls && controls->GetButtonDown(engine::control::RELOAD);
-}
-
-bool InputManager::GetFireInputDown() {
-  engine::GameControls* controls = Controls();
-  return controls && controls->GetButtonDown(engine::control::ATTACK);
-}
-
-bool InputManager::GetFireInputReleased() {
-  engine::GameControls* controls = Controls();
-  return controls && controls->GetButtonUp(engine::control::ATTACK);
-}
+bool InputManager::GetJumpInputDown() { return Down(engine::control::JUMP); }
+bool InputManager::GetReloadInputDown() { return Down(engine::control::RELOAD); }
+bool InputManager::GetFireInputDown() { return Down(engine::control::ATTACK); }
+bool InputManager::GetFireInputReleased() { return Up(engine::control::ATTACK); }
 
 bool InputManager::GetFireInput() {
   engine::GameControls* controls = Controls();
@@ -55,6 +52,11 @@ bool InputManager::GetFireInput() {
 }
 
 bool InputManager::GetMeeleeAttackInputDown() { return engine::Input::GetMouseButtonDown(1); }
+bool InputManager::GetScopeInputDown() { return Down(engine::control::SCOPE); }
+bool InputManager::GetScopeInputReleased() { return Up(engine::control::SCOPE); }
+bool InputManager::GetSwitchWeaponInputDown() { return Down(engine::control::SWITCH_WEAPON); }
+bool InputManager::GetPauseInputDown() { return Down(engine::control::PAUSE); }
+bool InputManager::GetButtonDown(std::string_view control) { return Down(control); }
 
 void InputManager::ResetJoystick() {
   if (engine::GameControls* controls = Controls()) controls->ResetJoystick();

@@ -7,7 +7,6 @@
 #include "controls/camera_config.h"
 #include "controls/input_manager.h"
 #include "controls/perspective_camera.h"
-#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -17,11 +16,12 @@
 
 namespace hh {
 
-ManualMover::ManualMover(Character& character)
-    : character_(&character),
-      transform_(&character.transform()),
-      characterController_(character.characterController) {
-  if (PerspectiveCamera* rig = character.perspectiveCamera.Get()) cameraTransform_ = &rig->transform();
+namespace {
+constexpr float OBSTACLE_RADIUS = 1;
+}  // namespace
+
+ManualMover::ManualMover(Character& character) : MoveBehaviour(character), transform_(&character.transform()) {
+  if (PerspectiveCamera* rig = character.perspectiveCamera.Get()) cameraTransform_ = &rig->GetCameraTransform();
   if (engine::Transform* rig = cameraTransform_.Get()) rotationY = -engine::DeltaAngle(0, rig->localEulerAngles().x);
   rotationX = character.transform().localEulerAngles().y;
   // Computer characters' agents route around the player.
@@ -29,7 +29,7 @@ ManualMover::ManualMover(Character& character)
   if (!object.GetComponent<engine::NavMeshObstacle>()) {
     auto& obstacle = object.AddComponent<engine::NavMeshObstacle>();
     obstacle.shape = engine::NavMeshObstacleShape::Capsule;
-    obstacle.radius = 1.0f;
+    obstacle.radius = OBSTACLE_RADIUS;
   }
 }
 
@@ -38,7 +38,7 @@ void ManualMover::Rotate() {
   const engine::Vector2 look = InputManager::GetLookInput();
   rotationX = std::fmod(rotationX + look.x * config.SensitivityX(), 360.0f);
   rotationY = std::clamp(rotationY + look.y * config.SensitivityY(), config.MinimumY(), config.MaximumY());
-  const float t = 20.0f * engine::Time::deltaTime();
+  const float t = TURN_RATE * engine::Time::deltaTime();
   if (engine::Transform* body = transform_.Get()) {
     body->SetLocalRotation(engine::Slerp(body->localRotation(), engine::Euler(0, rotationX, 0), t));
   }
@@ -53,34 +53,43 @@ engine::Vector3 ManualMover::GetNextPosition() {
   if (!c || !body) return engine::Vector3(0);
   const engine::Vector2 input = InputManager::GetMoveInput();
   const engine::Vector3 direction = engine::Normalized(input.y * body->forward() + input.x * body->right());
-  const bool stepping = (input.x != 0 || input.y != 0) && c->CanMove();
-  if (SoundManager* sound = SoundManager::Instance()) {
-    if (stepping && !footstepPlaying_) sound->PlayFootStep(c->stepSound);
-    if (!stepping && footstepPlaying_) sound->StopFootStep();
-  }
-  footstepPlaying_ = stepping;
+  FollowTheWalkWithFootsteps((input.x != 0 || input.y != 0) && c->CanMove());
   return direction * c->Speed();
 }
 
-void ManualMover::SetMovingState(bool moving) {
+// Asked every step rather than remembered: whoever else stopped the loop (a death, the end of
+// the match, a hold) cannot leave it silent while the player walks on, nor running while the
+// player stands.
+void ManualMover::FollowTheWalkWithFootsteps(bool walking) const {
+  SoundManager* sound = SoundManager::Instance();
   Character* c = character_.Get();
-  if (!c) return;
-  if (engine::Animator* animator = c->aliveAnimator.Get()) animator->SetBool("Run", moving && c->Speed() > 0);
+  if (!sound || !c) return;
+  if (walking) {
+    sound->PlayFootStep(c->stepSound);
+  } else if (sound->isPlayFootStep) {
+    sound->StopFootStep();
+  }
 }
 
 void ManualMover::Move() {
   Rotate();
-  if (engine::Transform* body = transform_.Get()) previousPosition_ = body->position();
+  MoveBehaviour::Move();
   const engine::Vector3 velocity = GetNextPosition();
   SetMovingState(engine::SqrMagnitude(velocity) > 0);
-  engine::CharacterController* capsule = characterController_.Get();
+  engine::CharacterController* capsule = characterController.Get();
   if (!capsule) return;
   const float gravity = engine::Physics::gravity.y;
+  Fall(gravity);
+  capsule->Move(engine::Time::deltaTime() * (velocity + engine::kUp * jumpSpeed));
+}
+
+// The vertical speed: landing ends a fall, a press on the ground adds the launch (the factor is
+// -3, a higher jump than the ballistic -2), and gravity pulls every step.
+void ManualMover::Fall(float gravity) {
+  engine::CharacterController* capsule = characterController.Get();
   if (jumpSpeed < 0 && capsule->isGrounded()) jumpSpeed = 0;
   if (InputManager::GetJumpInputDown() && capsule->isGrounded()) jumpSpeed += std::sqrt(jumpHeight * -3.0f * gravity);
-  const float dt = engine::Time::deltaTime();
-  jumpSpeed += gravity * dt;
-  capsule->Move(dt * (velocity + engine::kUp * jumpSpeed));
+  jumpSpeed += gravity * engine::Time::deltaTime();
 }
 
 }  // namespace hh

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "controls/camera_config.h"
 #include "controls/input_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/control_settings.h"
 #include "engine/input/input_injector.h"
+#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 
 namespace {
@@ -84,6 +88,57 @@ TEST_F(InputManagerTest, JumpReloadAndTheSecondMouseButtonAreEdges) {
   EXPECT_FALSE(InputManager::GetJumpInputDown());
   EXPECT_FALSE(InputManager::GetReloadInputDown());
   EXPECT_FALSE(InputManager::GetMeeleeAttackInputDown());
+}
+
+// What a new player feels: the mouse turns by the same angle per pixel across and up, whatever
+// the window's size, while a finger's drag keeps its parts-of-the-screen measure.
+TEST_F(InputManagerTest, AMouseTurnsByAFixedAnglePerPixelOnBothAxesAtAnyWindowSize) {
+  const hh::CameraConfig& config = hh::CameraConfig::Active();
+  const float perPixel = engine::ControlSettings::DEFAULT_MOUSE_SENSITIVITY;
+  engine::Input::SetMouseCaptured(true);
+  for (const int width : {800, 2560}) {
+    inject.SetScreenSize(width, width * 9 / 16);
+    inject.MouseMoveBy({100, 40});
+    Frame();
+    const engine::Vector2 look = InputManager::GetLookInput();
+    EXPECT_NEAR(look.x * config.SensitivityX(), 100 * perPixel, 1e-3f) << width;
+    EXPECT_NEAR(look.y * config.SensitivityY(), 40 * perPixel, 1e-3f) << width;
+  }
+}
+
+TEST_F(InputManagerTest, EveryDeviceReachesTheSameActions) {
+  engine::Input::SetMouseCaptured(true);
+  struct Action {
+    const char* name;
+    std::function<void()> keyboard, mouseOrPad, touch;
+    std::function<bool()> read;
+  };
+  const Action actions[] = {
+      {"jump", [&] { inject.TapKey(engine::Key::Space); }, [&] { inject.GamepadButton(0, true); },
+       [&] { inject.TapButton(engine::control::JUMP); }, InputManager::GetJumpInputDown},
+      {"fire", [&] { inject.TapKey(engine::Key::F); }, [&] { inject.MouseDown(0); },
+       [&] { inject.TapButton(engine::control::ATTACK); }, InputManager::GetFireInputDown},
+      {"scope", [&] { inject.TapKey(engine::Key::V); }, [&] { inject.MouseDown(1); },
+       [&] { inject.TapButton(engine::control::SCOPE); }, InputManager::GetScopeInputDown},
+      {"switch weapon", [&] { inject.TapKey(engine::Key::C); }, [&] { inject.Wheel(1); },
+       [&] { inject.TapButton(engine::control::SWITCH_WEAPON); }, InputManager::GetSwitchWeaponInputDown},
+      {"reload", [&] { inject.TapKey(engine::Key::R); }, [&] { inject.GamepadButton(2, true); },
+       [&] { inject.TapButton(engine::control::RELOAD); }, InputManager::GetReloadInputDown},
+      {"pause", [&] { inject.TapKey(engine::Key::Escape); }, [&] { inject.GamepadButton(6, true); },
+       [&] { inject.TapButton(engine::control::PAUSE); }, InputManager::GetPauseInputDown},
+  };
+  for (const Action& a : actions) {
+    for (const auto& hand : {a.keyboard, a.mouseOrPad, a.touch}) {
+      hand();
+      Frame();
+      EXPECT_TRUE(a.read()) << a.name;
+      inject.MouseUp(0), inject.MouseUp(1);
+      for (const int button : {0, 2, 6}) inject.GamepadButton(button, false);
+      Frame();
+      Frame();
+      EXPECT_FALSE(a.read()) << a.name;
+    }
+  }
 }
 
 TEST(InputManagerWithoutEngine, AnswersNothingPressed) {

@@ -13,6 +13,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/assets/content.h"
+#include "engine/prefs/prefs.h"
+#include "presentation/sound_manager.h"
 
 using namespace hh;
 
@@ -105,6 +108,30 @@ TEST_F(ManualMoverTest, JumpWorksFromTheGroundOnly) {
   engine.Step(DT);
   mover.Move();
   EXPECT_NEAR(mover.jumpSpeed, airborne + gravity * DT, 1e-3f);  // no second launch in the air
+}
+
+// The footstep loop plays exactly while the player walks, whoever else started or stopped it.
+TEST_F(ManualMoverTest, FootstepsPlayExactlyWhileWalking) {
+  engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
+  engine::RegisterContentTemplates(engine);
+  engine::Prefs::OpenInMemory();
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  character->SetCanMove(true);
+  ManualMover mover(*character);
+  auto step = [&](bool walking) {
+    input->controls().SetInjectedMove(walking ? std::optional<engine::Vector2>({0, 1}) : std::nullopt);
+    engine.Step(DT);
+    mover.Move();
+    return sound->isPlayFootStep;
+  };
+  EXPECT_TRUE(step(true));
+  sound->StopFootStep();  // a hold elsewhere stopped it: walking on brings it back
+  EXPECT_TRUE(step(true));
+  EXPECT_FALSE(step(false));
+  sound->PlayFootStep();  // a loop left running while standing is stopped
+  EXPECT_FALSE(step(false));
+  engine::Prefs::Close();
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ class ManualBehaviour : public BaseCharacterBehaviour {
   void Update() override;
 
   std::unique_ptr<ManualMover> mover;
+
+ private:
+  void ReportMovingState(bool moving);
 };
 
 }  // namespace hh

@@ -20,6 +20,11 @@ ControlBinding Bind(std::string_view control, Key key, int padButton, int mouseB
   return {std::string(control), key, Key::None, mouseButton, padButton, trigger};
 }
 
+ControlBinding Wheel(ControlBinding binding) {
+  binding.mouseWheel = true;
+  return binding;
+}
+
 ControlBinding Move(std::string_view control, Key key, Key arrow) {
   return {std::string(control), key, arrow, -1, -1, -1};
 }
@@ -27,17 +32,18 @@ ControlBinding Move(std::string_view control, Key key, Key arrow) {
 std::vector<ControlBinding> DefaultBindings() {
   return {
       Bind(control::ATTACK, Key::F, PAD_RIGHT_SHOULDER, 0, TRIGGER_RIGHT),
-      Bind(control::SCOPE, Key::V, -1, -1, TRIGGER_LEFT),
-      Bind(control::SWITCH_WEAPON, Key::C, PAD_Y),
+      Bind(control::SCOPE, Key::V, -1, 1, TRIGGER_LEFT),
+      Wheel(Bind(control::SWITCH_WEAPON, Key::C, PAD_Y)),
       Bind(control::JUMP, Key::Space, PAD_A),
       Bind(control::RELOAD, Key::R, PAD_X),
       Bind(control::SKILL_Q, Key::Q, PAD_LEFT_SHOULDER),
       Bind(control::SKILL_R, Key::E, PAD_B),
-      Bind(control::BUFF_MAGAZINE, Key::Alpha1, PAD_UP),
-      Bind(control::INVISIBLE, Key::Alpha2, PAD_RIGHT),
+      // The boosters in the order the HUD shows them.
+      Bind(control::FREEZE, Key::Alpha1, PAD_UP),
+      Bind(control::SPEED, Key::Alpha2, PAD_RIGHT),
       Bind(control::VISION, Key::Alpha3, PAD_DOWN),
-      Bind(control::SPEED, Key::Alpha4, PAD_LEFT),
-      Bind(control::FREEZE, Key::Alpha5, PAD_RIGHT_STICK),
+      Bind(control::INVISIBLE, Key::Alpha4, PAD_LEFT),
+      Bind(control::BUFF_MAGAZINE, Key::Alpha5, PAD_RIGHT_STICK),
       Bind(control::TAB, Key::Tab, PAD_BACK),
       Bind(control::PAUSE, Key::Escape, PAD_START),
       Move(control::MOVE_FORWARD, Key::W, Key::UpArrow),
@@ -47,8 +53,10 @@ std::vector<ControlBinding> DefaultBindings() {
   };
 }
 
-constexpr std::string_view MOUSE_SENSITIVITY_KEY = "Input.MouseSensitivity";
-constexpr std::string_view GAMEPAD_LOOK_SPEED_KEY = "Input.GamepadLookSpeed";
+// Degrees, not the pixel multipliers an older build stored under other names.
+constexpr std::string_view MOUSE_SENSITIVITY_KEY = "Input.MouseDegreesPerPixel";
+constexpr std::string_view GAMEPAD_LOOK_SPEED_KEY = "Input.GamepadDegreesPerSecond";
+constexpr std::string_view INVERT_Y_KEY = "Input.InvertY";
 
 std::string BindingKey(std::string_view control) { return "Input.Key." + std::string(control); }
 
@@ -66,19 +74,25 @@ auto FindIn(Bindings& bindings, std::string_view control) -> decltype(&bindings.
 }  // namespace
 
 void ControlSettings::ResetToDefaults() {
-  mouseSensitivity_ = 1.0f;
-  gamepadLookSpeed_ = 900.0f;
+  mouseSensitivity_ = DEFAULT_MOUSE_SENSITIVITY;
+  gamepadLookSpeed_ = DEFAULT_GAMEPAD_LOOK_SPEED;
+  invertY_ = false;
   bindings_ = DefaultBindings();
 }
 
-void ControlSettings::SetMouseSensitivity(float sensitivity) {
-  mouseSensitivity_ = SaneScale(sensitivity, mouseSensitivity_);
+void ControlSettings::SetMouseSensitivity(float degreesPerPixel) {
+  mouseSensitivity_ = SaneScale(degreesPerPixel, mouseSensitivity_);
   Prefs::SetFloat(MOUSE_SENSITIVITY_KEY, mouseSensitivity_);
 }
 
-void ControlSettings::SetGamepadLookSpeed(float pixelsPerSecond) {
-  gamepadLookSpeed_ = SaneScale(pixelsPerSecond, gamepadLookSpeed_);
+void ControlSettings::SetGamepadLookSpeed(float degreesPerSecond) {
+  gamepadLookSpeed_ = SaneScale(degreesPerSecond, gamepadLookSpeed_);
   Prefs::SetFloat(GAMEPAD_LOOK_SPEED_KEY, gamepadLookSpeed_);
+}
+
+void ControlSettings::SetInvertY(bool invert) {
+  invertY_ = invert;
+  Prefs::SetInt(INVERT_Y_KEY, invert ? 1 : 0);
 }
 
 const ControlBinding* ControlSettings::Find(std::string_view control) const { return FindIn(bindings_, control); }
@@ -105,6 +119,7 @@ void ControlSettings::Load() {
   ResetToDefaults();
   mouseSensitivity_ = SaneScale(Prefs::GetFloat(MOUSE_SENSITIVITY_KEY, mouseSensitivity_), mouseSensitivity_);
   gamepadLookSpeed_ = SaneScale(Prefs::GetFloat(GAMEPAD_LOOK_SPEED_KEY, gamepadLookSpeed_), gamepadLookSpeed_);
+  invertY_ = Prefs::GetInt(INVERT_Y_KEY, 0) != 0;
   for (ControlBinding& binding : bindings_) {
     const std::string key = BindingKey(binding.control);
     if (!Prefs::HasKey(key)) continue;

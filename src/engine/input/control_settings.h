@@ -42,18 +42,26 @@ struct ControlBinding {
   int mouseButton = -1;      // counts only while the mouse is captured (0 left, 1 right)
   int gamepadButton = -1;    // SDL game-controller button
   int gamepadTrigger = -1;   // SDL axis of a trigger that holds the control past half-way
+  bool mouseWheel = false;   // a wheel step (either way) holds it for that frame, while captured
 };
 
 class ControlSettings {
  public:
+  static constexpr float DEFAULT_MOUSE_SENSITIVITY = 0.15f;   // degrees per pixel
+  static constexpr float DEFAULT_GAMEPAD_LOOK_SPEED = 180.0f;  // degrees per second
+
   ControlSettings() { ResetToDefaults(); }
 
-  // Multiplies captured mouse motion (pixels) into look pixels.
-  float mouseSensitivity() const { return mouseSensitivity_; }
-  void SetMouseSensitivity(float sensitivity);
-  // Look pixels per second with the right stick fully over.
+  // A mouse turns the view by a fixed angle per pixel of motion, the same on both axes and at
+  // any window size (the touch drag, by contrast, is measured in parts of the screen).
+  float mouseSensitivity() const { return mouseSensitivity_; }  // degrees per pixel
+  void SetMouseSensitivity(float degreesPerPixel);
+  // Degrees per second with the right stick fully over.
   float gamepadLookSpeed() const { return gamepadLookSpeed_; }
-  void SetGamepadLookSpeed(float pixelsPerSecond);
+  void SetGamepadLookSpeed(float degreesPerSecond);
+  // Pushing the mouse or a stick forward looks down instead of up (every look source follows).
+  bool invertY() const { return invertY_; }
+  void SetInvertY(bool invert);
 
   // The floating joystick's reach as a fraction of the screen's shorter side, and its dead zone
   // as a fraction of the reach; the pads' sticks have a dead zone of their own. Layout values,
@@ -76,8 +84,9 @@ class ControlSettings {
  private:
   ControlBinding* FindBinding(std::string_view control);
 
-  float mouseSensitivity_ = 1.0f;
-  float gamepadLookSpeed_ = 900.0f;
+  float mouseSensitivity_ = DEFAULT_MOUSE_SENSITIVITY;
+  float gamepadLookSpeed_ = DEFAULT_GAMEPAD_LOOK_SPEED;
+  bool invertY_ = false;
   std::vector<ControlBinding> bindings_;
 };
 

@@ -48,6 +48,13 @@ void GameControls::UpdateMove(const InputSystem& input) {
   }
 }
 
+void GameControls::ResetJoystick() {
+  joystick_.Reset();
+  if (moveSource_ != MoveSource::Joystick) return;
+  move_ = Vector2(0);
+  moveSource_ = MoveSource::None;
+}
+
 Vector2 GameControls::KeyboardAxes(const InputSystem& input) const {
   auto held = [&](std::string_view name) {
     const ControlBinding* b = settings_.Find(name);
@@ -65,10 +72,14 @@ Vector2 GameControls::StickValue(const InputSystem& input, int axisX, int axisY)
 
 void GameControls::UpdateLook(const InputSystem& input, float unscaledDeltaTime) {
   touchLook_.Update(input.touches(), input.screenWidth());
-  look_ = touchLook_.delta() + injectedLook_;
+  dragLook_ = touchLook_.delta() + injectedLook_;
   injectedLook_ = Vector2(0);
-  if (input.mouseCaptured()) look_ += input.mouseMotion() * settings_.mouseSensitivity();
-  look_ += StickValue(input, AXIS_RIGHT_X, AXIS_RIGHT_Y) * (settings_.gamepadLookSpeed() * unscaledDeltaTime);
+  aimLook_ = StickValue(input, AXIS_RIGHT_X, AXIS_RIGHT_Y) * (settings_.gamepadLookSpeed() * unscaledDeltaTime);
+  if (input.mouseCaptured()) aimLook_ += input.mouseMotion() * settings_.mouseSensitivity();
+  if (settings_.invertY()) {
+    dragLook_.y = -dragLook_.y;
+    aimLook_.y = -aimLook_.y;
+  }
 }
 
 bool GameControls::BindingHeld(const InputSystem& input, const ControlBinding& b) const {
@@ -76,6 +87,7 @@ bool GameControls::BindingHeld(const InputSystem& input, const ControlBinding& b
   if (b.fixedKey != Key::None && input.GetKey(b.fixedKey)) return true;
   if (b.mouseButton >= 0 && input.mouseCaptured() && input.GetMouseButton(b.mouseButton)) return true;
   if (b.gamepadButton >= 0 && input.GetGamepadButton(b.gamepadButton)) return true;
+  if (b.mouseWheel && input.mouseCaptured() && input.mouseScrollDelta().y != 0) return true;
   return b.gamepadTrigger >= 0 && input.GetGamepadAxis(b.gamepadTrigger) > TRIGGER_HELD;
 }
 

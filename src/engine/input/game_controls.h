@@ -5,9 +5,11 @@
 //    (WASD and the arrows), the left stick of a pad, or a vector the autopilot sets. The strongest
 //    of them wins (largest length; on a tie the order is joystick, injected, pad, keyboard), so a
 //    resting pad does not mute the keyboard and a half-pushed stick does not add to a key.
-//  - look, in screen pixels this frame (y up), the sum of the look drag on the right half, the
-//    captured mouse's motion times the mouse sensitivity, the right stick at the look speed, and
-//    what the autopilot adds.
+//  - look, in two parts, because a finger and a mouse turn the view by different rules: the drag
+//    (screen pixels this frame, y up) of the look finger on the right half plus what the
+//    autopilot's virtual finger adds, which the game measures in parts of the screen; and the
+//    aim (degrees this frame), the captured mouse's motion at a fixed angle per pixel plus the
+//    right stick at the look speed. Invert-Y flips the vertical part of both.
 //  - named buttons (control.h names; any other name works for on-screen buttons) held by their
 //    key, their mouse button while the mouse is captured, their pad button or trigger, an
 //    on-screen button under a pointer, or the autopilot; each has down and up edges one frame
@@ -36,15 +38,19 @@ class GameControls {
   Vector2 move() const { return move_; }
   MoveSource moveSource() const { return moveSource_; }
   const FloatingJoystick& joystick() const { return joystick_; }
-  // The game centres the stick when it pauses, when an advert opens and when a level ends.
-  void ResetJoystick() { joystick_.Reset(); }
+  // The game centres the stick when it pauses, when an advert opens and when a level ends; the
+  // move input reads centred at once, not only from the next frame.
+  void ResetJoystick();
   // The move keys as pressed, each axis -1, 0 or 1 (not shortened on a diagonal), and the left
   // stick after its dead zone: what Input::GetAxisRaw reports.
   Vector2 keyboardAxes() const { return keyboardAxes_; }
   Vector2 gamepadMove() const { return gamepadMove_; }
 
-  Vector2 lookDelta() const { return look_; }
+  Vector2 lookDelta() const { return dragLook_; }  // the drag, pixels
+  Vector2 aimLook() const { return aimLook_; }     // the aim, degrees
   const TouchLook& touchLook() const { return touchLook_; }
+  // The look finger is forgotten; it must lift and land again to look.
+  void ResetTouchLook() { touchLook_.Reset(); }
 
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
@@ -87,7 +93,7 @@ class GameControls {
   std::optional<Vector2> injectedMove_;
   Vector2 injectedLook_{0};
   Vector2 keyboardAxes_{0}, gamepadMove_{0};
-  Vector2 move_{0}, look_{0};
+  Vector2 move_{0}, dragLook_{0}, aimLook_{0};
   MoveSource moveSource_ = MoveSource::None;
 };
 

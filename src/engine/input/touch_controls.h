@@ -44,6 +44,7 @@ class TouchLook {
   void Reset() { fingerId_ = kNone; delta_ = Vector2(0); }
 
   bool active() const { return fingerId_ != kNone; }
+  int fingerId() const { return active() ? fingerId_ : -1; }
   // Pixels the look finger moved this frame (y up).
   Vector2 delta() const { return delta_; }
 

@@ -20,7 +20,8 @@ TEST_F(ControlSettingsTest, BindingsAndSensitivitySurviveIntoAFreshSettingsObjec
   first.SetKeyBinding("Jump", Key::J);
   first.SetKeyBinding("MoveForward", Key::I);
   first.SetMouseSensitivity(0.35f);
-  first.SetGamepadLookSpeed(1200);
+  first.SetGamepadLookSpeed(240);
+  first.SetInvertY(true);
 
   ControlSettings second;
   EXPECT_EQ(second.GetKeyBinding("Jump"), Key::Space);  // defaults until loaded
@@ -29,7 +30,8 @@ TEST_F(ControlSettingsTest, BindingsAndSensitivitySurviveIntoAFreshSettingsObjec
   EXPECT_EQ(second.GetKeyBinding("MoveForward"), Key::I);
   EXPECT_EQ(second.GetKeyBinding("Reload"), Key::R);
   EXPECT_FLOAT_EQ(second.mouseSensitivity(), 0.35f);
-  EXPECT_FLOAT_EQ(second.gamepadLookSpeed(), 1200);
+  EXPECT_FLOAT_EQ(second.gamepadLookSpeed(), 240);
+  EXPECT_TRUE(second.invertY());
 }
 
 TEST_F(ControlSettingsTest, BindingsAreStoredAsScancodes) {
@@ -55,13 +57,13 @@ TEST_F(ControlSettingsTest, UnbindingIsStoredToo) {
 TEST_F(ControlSettingsTest, BadStoredValuesKeepTheDefaultsAndSaySo) {
   Prefs::SetInt("Input.Key.Jump", 9999);
   Prefs::SetInt("Input.Key.Reload", -5);
-  Prefs::SetFloat("Input.MouseSensitivity", -2);
+  Prefs::SetFloat("Input.MouseDegreesPerPixel", -2);
   LogCapture log;
   ControlSettings settings;
   settings.Load();
   EXPECT_EQ(settings.GetKeyBinding("Jump"), Key::Space);
   EXPECT_EQ(settings.GetKeyBinding("Reload"), Key::R);
-  EXPECT_FLOAT_EQ(settings.mouseSensitivity(), 1.0f);
+  EXPECT_FLOAT_EQ(settings.mouseSensitivity(), ControlSettings::DEFAULT_MOUSE_SENSITIVITY);
   EXPECT_TRUE(log.Contains("9999"));
   EXPECT_TRUE(log.Contains("Jump"));
 }

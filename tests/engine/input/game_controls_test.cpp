@@ -82,6 +82,7 @@ TEST_F(ControlsTest, ResetJoystickIgnoresTheHoldingFingerUntilItLandsAgain) {
   inject.TouchMove(1, {200, 300});
   Frame();
   controls.ResetJoystick();
+  ExpectVec(controls.move(), {0, 0});  // centred within the frame that reset it
   inject.TouchMove(1, {200, 290});
   Frame();
   ExpectVec(controls.move(), {0, 0});
@@ -161,23 +162,54 @@ TEST_F(ControlsTest, SecondFingerOnTheRightDoesNotLookWhileTheFirstIsTracked) {
   ExpectVec(controls.lookDelta(), {-10, 0});
 }
 
-TEST_F(ControlsTest, CapturedMouseLooksScaledBySensitivity) {
-  controls.settings().SetMouseSensitivity(2.5f);
+TEST_F(ControlsTest, CapturedMouseAimsByAFixedAnglePerPixelOnBothAxesAtAnyScreenSize) {
+  controls.settings().SetMouseSensitivity(0.2f);
   inject.MouseMoveBy({10, 4});
   Frame();
-  ExpectVec(controls.lookDelta(), {0, 0});  // not captured: the mouse is a pointer
+  ExpectVec(controls.aimLook(), {0, 0});  // not captured: the mouse is a pointer
   Input::SetMouseCaptured(true);
-  inject.MouseMoveBy({10, 4});
-  Frame();
-  ExpectVec(controls.lookDelta(), {25, 10});
+  for (const int width : {640, 3840}) {
+    inject.SetScreenSize(width, width / 2);
+    inject.MouseMoveBy({10, 4});
+    Frame();
+    ExpectVec(controls.aimLook(), {2, 0.8f});
+    ExpectVec(controls.lookDelta(), {0, 0});  // the mouse is no finger
+  }
 }
 
-TEST_F(ControlsTest, RightStickLooksAtTheLookSpeedOverTheFrameTime) {
-  controls.settings().SetGamepadLookSpeed(600);
+TEST_F(ControlsTest, RightStickAimsAtTheLookSpeedOverTheFrameTime) {
+  controls.settings().SetGamepadLookSpeed(120);
   inject.GamepadAxis(2, 1.0f);
   inject.GamepadAxis(3, -1.0f);  // pushed up
   Frame();
-  ExpectVec(controls.lookDelta(), {600 / 60.0f / std::sqrt(2.0f), 600 / 60.0f / std::sqrt(2.0f)}, 0.05f);
+  ExpectVec(controls.aimLook(), {120 / 60.0f / std::sqrt(2.0f), 120 / 60.0f / std::sqrt(2.0f)}, 0.01f);
+}
+
+TEST_F(ControlsTest, InvertYFlipsTheVerticalLookOfTheMouseTheStickAndTheDrag) {
+  controls.settings().SetInvertY(true);
+  Input::SetMouseCaptured(true);
+  inject.MouseMoveBy({0, 10});
+  Frame();
+  EXPECT_LT(controls.aimLook().y, 0);
+  inject.GamepadAxis(3, -1.0f);  // pushed up
+  Frame();
+  EXPECT_LT(controls.aimLook().y, 0);
+  inject.GamepadAxis(3, 0);
+  inject.Look({0, 20});
+  Frame();
+  ExpectVec(controls.lookDelta(), {0, -20});
+}
+
+TEST_F(ControlsTest, AWheelStepSwitchesWeaponOnlyWhileTheMouseIsCaptured) {
+  inject.Wheel(1);
+  Frame();
+  EXPECT_FALSE(controls.GetButtonDown(control::SWITCH_WEAPON));  // a pointer scrolls the menus
+  Input::SetMouseCaptured(true);
+  inject.Wheel(-1);
+  Frame();
+  EXPECT_TRUE(controls.GetButtonDown(control::SWITCH_WEAPON));
+  Frame();
+  EXPECT_TRUE(controls.GetButtonUp(control::SWITCH_WEAPON));
 }
 
 TEST_F(ControlsTest, KeyboardMovesWithWasdAndArrowsAndDiagonalsAreNoFaster) {

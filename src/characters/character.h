@@ -98,6 +98,10 @@ class Character : public engine::Component {
   static inline engine::Event<Character&, Character&> OnKill;  // killer, victim
   engine::Event<> OnDoRole;
   engine::Event<> OnRenew;
+  // Whatever machine runs the character says each tick whether it stands still or moves; these
+  // outlive the machines (a re-armed character gets a new one), so a listener stays connected.
+  engine::Event<Character&> OnStandingStill;
+  engine::Event<Character&> OnMoving;
 
   // --- Lifecycle hooks ---
   void Awake() override;

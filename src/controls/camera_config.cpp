@@ -2,26 +2,13 @@
 
 #include <string>
 
+#include "engine/assets/json_reader.h"
+#include "game/game_manager.h"
+
 namespace hh {
 
-namespace {
-constexpr float PITCH_LIMIT = 90;
-
-// One field of the table, kept at `fallback` (with an error naming "Table.field") unless `fits`.
-template <class Fits>
-float Checked(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& table,
-              const std::string& tableName, const char* field, float fallback, Fits fits, const char* rule) {
-  const float value = context.Float(object, table, field, fallback);
-  if (fits(value)) return value;
-  context.Error(object, tableName + "." + field, rule);
-  return fallback;
-}
-
-bool IsPositive(float v) { return v > 0; }
-bool IsPitch(float v) { return v >= -PITCH_LIMIT && v <= PITCH_LIMIT; }
-}  // namespace
-
 CameraConfig& CameraConfig::Active() {
+  if (GameManager* game = GameManager::Instance()) return game->cameraConfig;
   static CameraConfig defaults;
   return defaults;
 }
@@ -35,12 +22,11 @@ CameraConfig ReadCameraConfig(engine::LoadContext& context, const engine::GameOb
     context.Error(object, field, "expected an object of sensitivityX, sensitivityY, minimumY, maximumY");
     return config;
   }
-  const char* positive = "must be above 0";
-  const char* pitch = "must be between -90 and 90 degrees";
-  config.sensitivityX = Checked(context, object, *it, field, "sensitivityX", config.sensitivityX, IsPositive, positive);
-  config.sensitivityY = Checked(context, object, *it, field, "sensitivityY", config.sensitivityY, IsPositive, positive);
-  const float minimum = Checked(context, object, *it, field, "minimumY", config.minimumY, IsPitch, pitch);
-  const float maximum = Checked(context, object, *it, field, "maximumY", config.maximumY, IsPitch, pitch);
+  const engine::Range pitch = engine::Between(-90, 90);
+  config.sensitivityX = context.Float(object, *it, "sensitivityX", config.sensitivityX, engine::Above(0));
+  config.sensitivityY = context.Float(object, *it, "sensitivityY", config.sensitivityY, engine::Above(0));
+  const float minimum = context.Float(object, *it, "minimumY", config.minimumY, pitch);
+  const float maximum = context.Float(object, *it, "maximumY", config.maximumY, pitch);
   if (minimum > maximum) {
     context.Error(object, std::string(field) + ".minimumY", "is above maximumY");
     return config;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "collectibles/collectible_container.h"
 #include "controls/input_manager.h"
 #include "core/event_broker.h"
 #include "engine/assets/component_registry.h"
@@ -31,12 +32,13 @@ void ReadDifficulty(engine::GameObject& object, const engine::Json& fields, engi
 }
 
 // A missing character template is reported but does not stop the main scene: the lobby still
-// opens, and a match that needs the template refuses to start with its own message.
-void ReadCharacterPrefabs(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context,
-                          std::vector<const engine::Template*>& out) {
-  for (const std::string& name : context.Strings(object, fields, "characterPrefabs")) {
+// opens, and a match that needs the template refuses to start with its own message. A missing
+// collectible template leaves its kind out of the pool, which says so when the kind is asked for.
+void ReadPrefabs(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context,
+                 const char* field, std::vector<const engine::Template*>& out) {
+  for (const std::string& name : context.Strings(object, fields, field)) {
     const engine::Template* found = context.engine().templates().Find(name);
-    if (!found) engine::Log::Problem(context.file() + ": characterPrefabs: no template named '" + name + "'");
+    if (!found) engine::Log::Problem(context.file() + ": " + field + ": no template named '" + name + "'");
     out.push_back(found);
   }
 }
@@ -55,7 +57,9 @@ engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject&
   }
   ReadDifficulty(object, fields, context, "humanLevelDifficulty", game.humanLevelDifficulty);
   ReadDifficulty(object, fields, context, "zombieLevelDifficulty", game.zombieLevelDifficulty);
-  ReadCharacterPrefabs(object, fields, context, game.characterPrefabs);
+  ReadPrefabs(object, fields, context, "characterPrefabs", game.characterPrefabs);
+  ReadPrefabs(object, fields, context, "collectiblePrefabs", game.collectiblePrefabs);
+  game.cameraConfig = ReadCameraConfig(context, object, fields, "CameraConfig");
   const std::string fxWin = context.String(object, fields, "fxWinPrefab", "");
   if (!fxWin.empty()) {
     game.fxWinPrefab = context.engine().templates().Find(fxWin);
@@ -64,10 +68,14 @@ engine::ComponentReaderRegistration reader("GameManager", [](engine::GameObject&
 });
 }  // namespace
 
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
 void GameManager::Awake() {
   engine::Time::SetTargetFrameRate(60);
   instance_ = this;
   characterPool = std::make_unique<CharactersContainer>(gameObject().engine(), characterPrefabs);
+  collectiblePool = std::make_unique<CollectibleContainer>(gameObject().engine(), collectiblePrefabs);
   BuildGameStateMachine();
   profile = std::make_unique<Profile>();
   engine::Log::SetEnabled(false);  // as in a release build; problems with outside input still show

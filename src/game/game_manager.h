@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/camera_config.h"
 #include "core/types.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -29,6 +30,7 @@ class GameObject;
 
 namespace hh {
 
+class CollectibleContainer;
 class UiController;
 
 class GameManager : public engine::Component {
@@ -44,11 +46,16 @@ class GameManager : public engine::Component {
   LoopLevelData LoopData;
   // Human, Kira, Rixa, Fyra, Vora, GiantCamera, GiantToilet; element 0 is the player's.
   std::vector<const engine::Template*> characterPrefabs;
+  // One template per kind of collectible the levels lay out or drop.
+  std::vector<const engine::Template*> collectiblePrefabs;
+  // The look sensitivity and pitch limits ("CameraConfig" in content).
+  CameraConfig cameraConfig;
   const engine::Template* fxWinPrefab = nullptr;
   engine::Handle<engine::GameObject> objFxWin;
 
   // Set by the code.
   std::unique_ptr<CharactersContainer> characterPool;
+  std::unique_ptr<CollectibleContainer> collectiblePool;
   std::unique_ptr<GameFSM> GameStateController;
   DataLevel dataLevel;
   std::unique_ptr<Profile> profile;
@@ -62,6 +69,9 @@ class GameManager : public engine::Component {
   int currentSceneHandler = 0;
   double cappedTime = 0;  // unscaled seconds at the last end-of-level interstitial
   engine::Event<LevelResult> OnLevelEnd;
+
+  GameManager();
+  ~GameManager() override;
 
   void Awake() override;
   void Start() override;

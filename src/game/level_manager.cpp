@@ -8,6 +8,10 @@
 #include <string>
 
 #include "characters/character.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_container.h"
+#include "collectibles/collectible_parameter.h"
+#include "collectibles/collectible_spawners.h"
 #include "core/enum_uti.h"
 #include "core/event_broker.h"
 #include "core/list_ulti.h"
@@ -109,6 +113,8 @@ void ReadLevelManagerFields(LevelManager& manager, engine::GameObject& object, c
   fields::ComponentRef<RulesManager>(context, object, fields, "RulesManager", manager, &LevelManager::rulesManager);
   fields::ComponentRef<CombatDirector>(context, object, fields, "CombatDirector", manager,
                                        &LevelManager::combatDirector);
+  fields::ComponentRef<CollectibleSpawnerManager>(context, object, fields, "collectibleSpawnerManager", manager,
+                                                  &LevelManager::collectibleSpawnerManager);
 }
 
 namespace {
@@ -143,10 +149,42 @@ void LevelManager::Start() {
 void LevelManager::SetUpLevelEnvironment() {
   ZombieCount = HumanCount = 0;
   result = LevelResult::NotDecided;
+  SetUpCollectibles();
+}
+
+// The spawners lay their items out now; an item with a first-spawn delay shows once the match
+// is on and the delay has passed. A key taken before a loss or a quit stays taken.
+void LevelManager::SetUpCollectibles() {
+  CollectibleSpawnerManager* spawners = collectibleSpawnerManager.Get();
+  if (!spawners) return;
+  collectibles = spawners->GetCollectibles();
+  const GameManager* game = GameManager::Instance();
+  const bool keyTaken = game && game->dataLevel.isKeyCollected;
+  for (const auto& handle : collectibles) {
+    Collectible* item = handle.Get();
+    const CollectibleParameter* kind = item ? item->Parameters() : nullptr;
+    if (!kind) continue;
+    if (kind->delayFirstSpawnTime > 0) {
+      item->DelayedSpawn(kind->delayFirstSpawnTime);
+    } else {
+      item->Respawn();
+    }
+    if (kind->IsKeyCollectible() && keyTaken) item->GetCollected(nullptr);
+  }
+}
+
+void LevelManager::DespawnCollectibles() {
+  GameManager* game = GameManager::Instance();
+  CollectibleContainer* pool = game ? game->collectiblePool.get() : nullptr;
+  for (const auto& handle : collectibles) {
+    if (Collectible* item = handle.Get(); item && pool) pool->ReturnCollectible(*item);
+  }
+  collectibles.clear();
 }
 
 void LevelManager::OnDestroy() {
   TearDown();
+  DespawnCollectibles();
   if (instance_.Get() == this) instance_.Reset();
 }
 

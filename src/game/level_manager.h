@@ -27,6 +27,8 @@
 namespace hh {
 
 class Character;
+class Collectible;
+class CollectibleSpawnerManager;
 class CombatDirector;
 class RulesManager;
 class WorldAPI;
@@ -74,11 +76,14 @@ class LevelManager : public engine::Component {
   engine::Handle<WorldAPI> worldAPI;
   engine::Handle<RulesManager> rulesManager;      // "RulesManager" in content
   engine::Handle<CombatDirector> combatDirector;  // "CombatDirector" in content
+  engine::Handle<CollectibleSpawnerManager> collectibleSpawnerManager;  // optional
   std::vector<engine::Handle<Character>> Cascaders;
 
   // --- Set by the code ---
   engine::Handle<Character> player;
   std::vector<engine::Handle<Character>> characters;  // the player first
+  // The level's collectibles: its spawners' from the set-up on, and every dropped key.
+  std::vector<engine::Handle<Collectible>> collectibles;
   int totalCharacter = 0;
   int HumanCount = 0;
   int ZombieCount = 0;
@@ -155,6 +160,8 @@ class LevelManager : public engine::Component {
   Character* TakeCharacter(Role role, bool isPlayer);
   void GiveRole(Character& character, Role role, int& killersGiven);
   void TearDown();
+  void SetUpCollectibles();
+  void DespawnCollectibles();
   engine::Routine SlowMotionFinish();
   void AnimateTimeScale(float to, float seconds, engine::Ease ease);
   void SetTimeScale(float scale);

@@ -6,6 +6,7 @@
 
 #include "characters/character.h"
 #include "characters/ragdoll_controller.h"
+#include "collectibles/collectible.h"
 #include "collectibles/collector.h"
 #include "controls/input_manager.h"
 #include "core/enum_uti.h"
@@ -48,6 +49,16 @@ std::string LevelEvent(const char* stem, int displayLevel) {
   char name[32];
   std::snprintf(name, sizeof name, "%s%03d", stem, displayLevel);
   return name;
+}
+
+// Indexing the live list: a collectible's update may drop a key, which joins the list and
+// waits for the next frame's pass.
+void UpdateCollectibles(LevelManager& level) {
+  const size_t count = level.collectibles.size();
+  for (size_t i = 0; i < count; ++i) {
+    Collectible* collectible = level.collectibles[i].Get();
+    if (collectible && collectible->IsAlive()) collectible->OnUpdate();
+  }
 }
 
 engine::Routine Protect(engine::Handle<Character> player, float seconds) {
@@ -97,6 +108,7 @@ void IngameAction::OnUpdate() {
   for (const auto& handle : level->characters) {
     if (Character* character = handle.Get()) character->DoRoleAction();
   }
+  UpdateCollectibles(*level);
 }
 
 void IngameAction::PauseGame() {
@@ -257,6 +269,7 @@ void EndgameAction::OnUpdate() {
     character->DoRoleAction();
     if (character->role != Role::Kira) character->CanDie = false;
   }
+  UpdateCollectibles(*level);
 }
 
 void EndgameAction::OnExit() {

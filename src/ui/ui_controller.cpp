@@ -2,6 +2,8 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace hh {
 
@@ -23,6 +25,12 @@ void UiController::Init() { initialised_ = true; }
 void UiController::OpenUiWin(int gold) {
   winGold = gold;
   Show(Screen::Win, true);
+}
+
+void UiController::ShowPopupMessage(std::string message) {
+  engine::Log::Info("Message: " + message);
+  popupMessage_ = std::move(message);
+  popupMessageTime_ = engine::Time::unscaledTime();
 }
 
 void UiController::PressPause() {

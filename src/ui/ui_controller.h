@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -57,6 +58,12 @@ class UiController : public engine::Component {
   void OpenUiLose() { Show(Screen::Lose, true); }
   int winGold = 0;
 
+  // The message dialog ("No Video!", "No Internet!"): the last message and when it came, in
+  // unscaled seconds.
+  void ShowPopupMessage(std::string message);
+  const std::string& popupMessage() const { return popupMessage_; }
+  float popupMessageTime() const { return popupMessageTime_; }
+
   // The mouse cursor: confined to the window and hidden during a match.
   bool cursorConfined = false;
   bool cursorVisible = true;
@@ -71,6 +78,8 @@ class UiController : public engine::Component {
   static inline engine::Handle<UiController> instance_;
   bool initialised_ = false;
   std::array<bool, static_cast<size_t>(Screen::Count)> shown_{};
+  std::string popupMessage_;
+  float popupMessageTime_ = -1;
 };
 
 }  // namespace hh

@@ -1,6 +1,8 @@
 #include "weapons/weapon.h"
 
 #include "characters/character.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_container.h"
 #include "core/prefab_storage.h"
 #include "controls/input_manager.h"
 #include "core/simple_pool.h"
@@ -12,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh.h"
+#include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "presentation/sound_manager.h"
 #include "weapons/character_weapon_manager.h"
@@ -124,6 +127,8 @@ bool Weapon::AnyHuntedInRange(bool (*hunted)(const Character& holder, const Char
   return false;
 }
 
+// The key is a real collectible of the pool's key kind: it hops out to the mesh, shows, and is
+// one of the level's collectibles from then on (so the level puts it away with the others).
 void Weapon::SpawnKey(const engine::Vector3& center) {
   engine::Log::Info("Request key");
   const float radius = engine::Random::Range(KEY_DROP_MIN_RADIUS, KEY_DROP_MAX_RADIUS);
@@ -132,10 +137,16 @@ void Weapon::SpawnKey(const engine::Vector3& center) {
   engine::NavMeshHit hit;
   if (!engine::NavMesh::SamplePosition(candidate, hit, KEY_NAV_SEARCH)) return;
   PrefabStorage* storage = PrefabStorage::Instance();
-  if (!storage || !storage->Key) return;
-  engine::GameObject* key = SimplePool::Spawn(storage->Key, center, engine::IdentityRotation(), true);
+  GameManager* game = GameManager::Instance();
+  CollectibleContainer* pool = game ? game->collectiblePool.get() : nullptr;
+  if (!storage || !storage->Key || !pool) return;
+  const CollectibleParameter* kind = pool->KindOf(*storage->Key);
+  Collectible* key = kind ? pool->GetCollectible(*kind, true) : nullptr;
   if (!key) return;
-  key->engine().tweens().Jump(key->transform(), hit.position, KEY_JUMP_HEIGHT, 1, KEY_JUMP_TIME);
+  key->transform().SetPosition(center);
+  key->gameObject().engine().tweens().Jump(key->transform(), hit.position, KEY_JUMP_HEIGHT, 1, KEY_JUMP_TIME);
+  key->Respawn();
+  if (LevelManager* level = LevelManager::Instance()) level->collectibles.emplace_back(key);
 }
 
 void Weapon::BreakObject(engine::GameObject& object) {

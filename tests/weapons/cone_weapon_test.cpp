@@ -118,6 +118,7 @@ TEST_F(ConeWeaponTest, AnInvisibleTargetIsSeenOnlyWhileTheHolderIsAttacking) {
   Character& kira = Kira();
   Character& ghost = world.Make(Role::Human, {0, 0, 3});
   ghost.collector->AddResource(hh::CollectibleType::Invisible, 1);
+  ghost.CanDie = true;  // the look's own rule; a real invisibility also makes it unkillable
   world.Frames(1);
   claws->fieldOfView->DrawFieldOfView();
   EXPECT_FALSE(Sees(ghost));

@@ -8,8 +8,14 @@ CharacterFSM::CharacterFSM(Character& character, std::vector<std::unique_ptr<Bas
     : character_(&character), behaviours_(std::move(behaviours)) {
   if (!behaviours_.empty()) active_ = behaviours_.front().get();
   for (auto& behaviour : behaviours_) {
-    behaviour->OnStandingStill.Subscribe([this](Character& c) { OnStandingStill.Invoke(c); });
-    behaviour->OnMoving.Subscribe([this](Character& c) { OnMoving.Invoke(c); });
+    behaviour->OnStandingStill.Subscribe([this](Character& c) {
+      OnStandingStill.Invoke(c);
+      c.OnStandingStill.Invoke(c);
+    });
+    behaviour->OnMoving.Subscribe([this](Character& c) {
+      OnMoving.Invoke(c);
+      c.OnMoving.Invoke(c);
+    });
   }
 }
 

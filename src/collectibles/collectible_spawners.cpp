@@ -1,0 +1,225 @@
+#include "collectibles/collectible_spawners.h"
+
+#include <cmath>
+
+#include "characters/content_refs.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_container.h"
+#include "collectibles/collectible_parameter.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/json_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/game_manager.h"
+
+namespace hh {
+
+namespace {
+
+CollectibleContainer* Pool() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->collectiblePool.get() : nullptr;
+}
+
+std::optional<engine::Vector3> OnMesh(const engine::Vector3& point, float within) {
+  engine::NavMeshHit hit;
+  if (!engine::NavMesh::SamplePosition(point, hit, within, engine::NavMesh::AllAreas)) return std::nullopt;
+  return hit.position;
+}
+
+std::string Describe(const engine::Vector3& p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+// A random point of the spawner's own frame (position, rotation and scale), on the mesh.
+std::optional<engine::Vector3> Scattered(const engine::Component& spawner, const engine::Vector3& local) {
+  const engine::Vector3 world = spawner.transform().TransformPoint(local);
+  std::optional<engine::Vector3> point = OnMesh(world, CollectibleSpawnerBase::NO_LIMIT);
+  if (!point) engine::Log::Problem("Spawner '" + spawner.name() + "': no navigation mesh near " + Describe(world));
+  return point;
+}
+
+template <class T>
+T& ReadKind(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+  T& spawner = object.AddComponent<T>();
+  spawner.collectibleParameter = ReadCollectibleParameterField(context, object, fields, "collectibleParameter");
+  return spawner;
+}
+
+const engine::Range AMOUNTS = engine::Between(0, 200);
+const engine::Range LENGTHS = engine::Between(0, 500);
+
+engine::ComponentReaderRegistration directReader(
+    "DirectSpawner", [](engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+      ReadKind<DirectSpawner>(object, fields, context);
+    });
+
+engine::ComponentReaderRegistration lineReader(
+    "LineSpawner", [](engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+      auto& line = ReadKind<LineSpawner>(object, fields, context);
+      line.amount = context.Int(object, fields, "amount", line.amount, engine::Between(2, 200));
+      content::ObjectRef(context, object, fields, "startPoint", line, &LineSpawner::startPoint);
+      content::ObjectRef(context, object, fields, "endPoint", line, &LineSpawner::endPoint);
+    });
+
+engine::ComponentReaderRegistration ringReader(
+    "CircleOutlineSpawner", [](engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+      auto& ring = ReadKind<CircleOutlineSpawner>(object, fields, context);
+      ring.amount = context.Int(object, fields, "amount", ring.amount, AMOUNTS);
+      ring.radius = context.Float(object, fields, "radius", ring.radius, LENGTHS);
+      ring.startAngle = context.Float(object, fields, "startAngle", ring.startAngle, engine::Between(-360, 360));
+      ring.maxAngle = context.Float(object, fields, "maxAngle", ring.maxAngle, engine::Between(-360, 720));
+    });
+
+engine::ComponentReaderRegistration circleReader(
+    "CircleSpawner", [](engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+      auto& circle = ReadKind<CircleSpawner>(object, fields, context);
+      circle.amount = context.Int(object, fields, "amount", circle.amount, AMOUNTS);
+      circle.radius = context.Float(object, fields, "radius", circle.radius, LENGTHS);
+    });
+
+engine::ComponentReaderRegistration rectangleReader(
+    "RectangleSpawner", [](engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+      auto& area = ReadKind<RectangleSpawner>(object, fields, context);
+      area.amount = context.Int(object, fields, "amount", area.amount, AMOUNTS);
+      area.size = context.Vec3(object, fields, "size", area.size, LENGTHS);
+    });
+
+engine::ComponentReaderRegistration managerReader(
+    "CollectibleSpawnerManager", [](engine::GameObject& object, const engine::Json&, engine::LoadContext&) {
+      object.AddComponent<CollectibleSpawnerManager>();
+    });
+
+}  // namespace
+
+// --- Shared -----------------------------------------------------------------------------------
+
+const std::string& CollectibleSpawnerBase::KindName() const {
+  static const std::string none = "Collectible";
+  return collectibleParameter ? collectibleParameter->name : none;
+}
+
+std::string CollectibleSpawnerBase::ItemName(size_t index) const { return KindName() + " " + std::to_string(index); }
+
+void CollectibleSpawnerBase::ReturnAll() {
+  CollectibleContainer* pool = Pool();
+  for (const auto& handle : collectibles) {
+    if (Collectible* item = handle.Get(); item && pool) pool->ReturnCollectible(*item);
+  }
+  collectibles.clear();
+}
+
+void CollectibleSpawnerBase::Spawn() {
+  ReturnAll();
+  placed_ = true;
+  CollectibleContainer* pool = Pool();
+  if (!collectibleParameter || !pool) return;
+  points_.clear();
+  Layout(points_);
+  for (size_t i = 0; i < points_.size(); ++i) {
+    Collectible* item = points_[i] ? pool->GetCollectible(*collectibleParameter, true) : nullptr;
+    if (item) {
+      item->transform().SetPosition(*points_[i]);
+      item->gameObject().name = ItemName(i);
+    }
+    collectibles.emplace_back(item);
+  }
+}
+
+std::span<const engine::Handle<Collectible>> CollectibleSpawnerBase::GetCollectible() {
+  if (!placed_) Spawn();
+  return collectibles;
+}
+
+// --- The five layouts -------------------------------------------------------------------------
+
+void DirectSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  if (std::optional<engine::Vector3> at = OnMesh(transform().position(), NO_LIMIT)) points.push_back(at);
+}
+
+std::string DirectSpawner::ItemName(size_t) const { return KindName(); }
+
+void LineSpawner::MakePositions() {
+  positionsMade_ = true;
+  const engine::GameObject* start = startPoint.Get();
+  const engine::GameObject* end = endPoint.Get();
+  if (!start || !end || amount < 2) return;
+  const engine::Vector3 from = start->transform().position();
+  const engine::Vector3 to = end->transform().position();
+  const float step = engine::Distance(from, to) / static_cast<float>(amount - 1);
+  const engine::Vector3 direction = engine::Normalized(to - from);
+  for (int i = 0; i < amount; ++i) {
+    if (auto at = OnMesh(from + direction * step * static_cast<float>(i), step)) collectiblePositions.push_back(*at);
+  }
+}
+
+void LineSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  if (!positionsMade_) MakePositions();
+  points.assign(collectiblePositions.begin(), collectiblePositions.end());
+}
+
+void CircleOutlineSpawner::MakePositions() {
+  positionsMade_ = true;
+  if (amount <= 0) return;
+  const engine::Vector3 centre = transform().position();
+  const float stepAngle = 360.0f / static_cast<float>(amount);
+  float angle = startAngle;
+  for (int i = 0; i < amount && angle <= maxAngle; ++i, angle += stepAngle) {
+    const float radians = glm::radians(angle);
+    const engine::Vector3 point = centre + radius * engine::Vector3(std::cos(radians), 0, std::sin(radians));
+    if (auto at = OnMesh(point, SNAP_DISTANCE)) collectiblePositions.push_back(*at);
+  }
+}
+
+void CircleOutlineSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  if (!positionsMade_) MakePositions();
+  points.assign(collectiblePositions.begin(), collectiblePositions.end());
+}
+
+std::string CircleOutlineSpawner::ItemName(size_t index) const { return name() + " " + std::to_string(index); }
+
+void CircleSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  for (int i = 0; i < amount; ++i) {
+    const float r = engine::Random::Range(0.0f, radius);
+    const float radians = glm::radians(engine::Random::Range(0.0f, 360.0f));
+    points.push_back(Scattered(*this, {r * std::cos(radians), 0, r * std::sin(radians)}));
+  }
+}
+
+void RectangleSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  for (int i = 0; i < amount; ++i) {
+    const float x = engine::Random::Range(-size.x / 2, size.x / 2);
+    const float z = engine::Random::Range(-size.z / 2, size.z / 2);
+    points.push_back(Scattered(*this, {x, 0, z}));
+  }
+}
+
+// --- Manager ----------------------------------------------------------------------------------
+
+void CollectibleSpawnerManager::Awake() {
+  std::vector<CollectibleSpawnerBase*> found;
+  gameObject().GetComponentsInChildren(found, true);
+  collectibleSpawners.assign(found.begin(), found.end());
+}
+
+std::vector<engine::Handle<Collectible>> CollectibleSpawnerManager::GetCollectibles() {
+  std::vector<engine::Handle<Collectible>> all;
+  for (const auto& handle : collectibleSpawners) {
+    CollectibleSpawnerBase* spawner = handle.Get();
+    if (!spawner) continue;
+    for (const auto& item : spawner->GetCollectible()) {
+      if (item) all.push_back(item);
+    }
+  }
+  return all;
+}
+
+void CollectibleSpawnerManager::ReturnAll() {
+  for (const auto& handle : collectibleSpawners) {
+    if (CollectibleSpawnerBase* spawner = handle.Get()) spawner->ReturnAll();
+  }
+}
+
+}  // namespace hh

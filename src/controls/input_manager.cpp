@@ -9,20 +9,20 @@
 
 namespace hh {
 
-namespace {
-engine::GameControls* Controls() {
+engine::GameControls* InputManager::Controls() {
   if (!engine::Engine::HasCurrent()) return nullptr;
   engine::InputSystem* input = engine::Engine::Current().GetSystem<engine::InputSystem>();
   return input ? &input->controls() : nullptr;
 }
 
+namespace {
 bool Down(std::string_view control) {
-  const engine::GameControls* controls = Controls();
+  const engine::GameControls* controls = InputManager::Controls();
   return controls && controls->GetButtonDown(control);
 }
 
 bool Up(std::string_view control) {
-  const engine::GameControls* controls = Controls();
+  const engine::GameControls* controls = InputManager::Controls();
   return controls && controls->GetButtonUp(control);
 }
 }  // namespace

@@ -9,6 +9,10 @@
 #include "engine/core/event.h"
 #include "engine/math/math.h"
 
+namespace engine {
+class GameControls;
+}
+
 namespace hh {
 
 class InputManager {
@@ -33,6 +37,8 @@ class InputManager {
   // Any control by name (the skills and the boosters: engine::control names).
   static bool GetButtonDown(std::string_view control);
   static void ResetJoystick();
+  // The current engine's controls; null with no engine or no input installed.
+  static engine::GameControls* Controls();
 
   // Weapons of the player that do not attack by themselves listen for their index.
   static void EmitManualAttackEvent(int index) { OnManualAttack.Invoke(index); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/input_manager.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -9,11 +10,7 @@
 namespace hh {
 
 namespace {
-engine::GameControls* Controls() {
-  if (!engine::Engine::HasCurrent()) return nullptr;
-  engine::InputSystem* input = engine::Engine::Current().GetSystem<engine::InputSystem>();
-  return input ? &input->controls() : nullptr;
-}
+engine::GameControls* Controls() { return InputManager::Controls(); }
 }  // namespace
 
 engine::Vector2 RotationJoystick::GetDelta() {

@@ -1,5 +1,7 @@
 #include "weapons/character_weapon_manager.h"
 
+#include <algorithm>
+
 #include "characters/character.h"
 #include "core/event_broker.h"
 #include "engine/animation/animator.h"
@@ -127,6 +129,21 @@ WeaponUser* CharacterWeaponManager::EquipWeapon(const engine::Template& weaponTe
   Character* holder = character.Get();
   if (EventBroker* broker = EventBroker::Instance(); broker && holder) broker->EmitPlayerChangeWeaponEvent(*user, *holder);
   return user;
+}
+
+bool CharacterWeaponManager::SwitchWeapon() {
+  std::erase_if(weapons, [](const engine::Handle<Weapon>& w) { return !w; });
+  if (weapons.size() < 2) return false;
+  WeaponUser* previous = weapons.front()->User();
+  if (PresetPositioner* pose = previous ? previous->presetPositioner.Get() : nullptr) pose->Reset();
+  std::rotate(weapons.begin(), weapons.begin() + 1, weapons.end());
+  Init();
+  Character* holder = character.Get();
+  WeaponUser* user = weapons.front()->User();
+  if (EventBroker* broker = EventBroker::Instance(); broker && holder && user) {
+    broker->EmitPlayerChangeWeaponEvent(*user, *holder);
+  }
+  return true;
 }
 
 }  // namespace hh

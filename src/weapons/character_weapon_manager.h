@@ -50,6 +50,9 @@ class CharacterWeaponManager : public engine::Component {
   // its hand pose, inserted at index 0 and made the one in use; OnChangeWeapon is raised. Returns
   // the new weapon user, null when the template builds no weapon.
   WeaponUser* EquipWeapon(const engine::Template& weaponTemplate);
+  // The next weapon of the list comes into use (the one in use goes to the back, out of its
+  // scope); OnChangeWeapon is raised. False, and nothing changes, with fewer than two weapons.
+  bool SwitchWeapon();
 
  private:
   engine::Transform& WeaponMount() const;

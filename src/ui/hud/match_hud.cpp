@@ -29,7 +29,6 @@ using engine::ui::Text;
 constexpr Color HUMAN_COLOR = Color::FromRgba32(0x4FB3FFFF);
 constexpr Color MONSTER_COLOR = Color::FromRgba32(0xFF5A4FFF);
 constexpr Color PANEL_COLOR = Color::FromRgba32(0x10141CB0);
-constexpr Color CROSSHAIR_COLOR = Color::FromRgba32(0xFFFFFFD8);
 
 bool MatchStateShown(int state) {
   return state == static_cast<int>(GameState::PRE_START_GAME) || state == static_cast<int>(GameState::IN_GAME);
@@ -56,24 +55,6 @@ Text& Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 positi
   text.alignment = alignment;
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   return text;
-}
-
-// A plus of four short bars with a gap in the middle, so the target stays visible.
-void Crosshair(GameObject& canvas) {
-  GameObject& cross = engine::ui::CreateElement(canvas, "Crosshair", {60, 60});
-  const Vector2 centre(0.5f, 0.5f);
-  const float gap = 9, length = 16, width = 4;
-  const Vector2 bars[4][2] = {{{0, gap + length / 2}, {width, length}},
-                              {{0, -gap - length / 2}, {width, length}},
-                              {{gap + length / 2, 0}, {length, width}},
-                              {{-gap - length / 2, 0}, {length, width}}};
-  for (const auto& bar : bars) {
-    GameObject& element = engine::ui::CreateElement(cross, "Bar");
-    RectOf(element).Place(centre, bar[0], bar[1]);
-    Image& image = element.AddComponent<Image>();
-    image.color = CROSSHAIR_COLOR;
-    image.raycastTarget = false;
-  }
 }
 
 }  // namespace
@@ -140,7 +121,6 @@ void MatchHud::Build() {
   healthFill = &fill;
   healthText = &Label(bar.gameObject(), "Value", {0.5f, 0.5f}, {0, 0}, {440, 56}, 40, TextAnchor::MiddleCenter);
 
-  Crosshair(root);
   Show(MatchHudReading{});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A first in-match HUD, built in code from the UI toolkit: the level strip at the top (humans
-// and monsters still alive either side of the match clock), the player's health at the bottom
-// left and a crosshair in the middle. Every frame it reads the match from the game and level
-// managers, when there are any, and shows itself only while a match is on.
+// and monsters still alive either side of the match clock) and the player's health at the
+// bottom left; the crosshairs belong to the control canvas. Every frame it reads the match from
+// the game and level managers, when there are any, and shows itself only while a match is on.
 
 #include <string>
 

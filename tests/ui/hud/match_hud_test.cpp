@@ -68,11 +68,6 @@ TEST_F(MatchHudTest, HiddenOutsideAMatchAndFilledInDuringOne) {
   EXPECT_NE(hud.healthFill->color, monsterFill);  // the sides have their own colours
   ui.Refresh();
   EXPECT_GT(Drawn(), 0u);
-  int nearCentre = 0;  // the crosshair's corners, around the middle of the 1280 x 720 screen
-  for (const engine::ui::UiVertex& v : ui.drawList().vertices) {
-    nearCentre += std::abs(v.position.x - 640) < 30 && std::abs(v.position.y - 360) < 30 ? 1 : 0;
-  }
-  EXPECT_EQ(nearCentre, 16);
 
   match.hasPlayer = false;
   hud.Show(match);

@@ -1,6 +1,7 @@
 #include "weapons/preset_positioner.h"
 
 #include "controls/camera_config.h"
+#include "game/camera_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -9,8 +10,13 @@
 namespace hh {
 
 namespace {
+// Both cameras: the weapon in hand zooms with the world.
 void SetMainFov(float fov) {
-  if (engine::Camera* camera = engine::Camera::main()) camera->fieldOfView = fov;
+  if (CameraController* controller = CameraController::Instance()) {
+    controller->SetFieldOfView(fov);
+  } else if (engine::Camera* camera = engine::Camera::main()) {
+    camera->fieldOfView = fov;
+  }
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "characters/health.h"
 #include "controls/input_manager.h"
 #include "controls/perspective_camera.h"
+#include "controls/player_controller.h"
 #include "core/enum_uti.h"
 #include "core/event_broker.h"
 #include "core/simple_pool.h"
@@ -21,6 +22,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/scene_view/line_renderer.h"
+#include "game/camera_controller.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "presentation/sound_manager.h"
@@ -151,9 +153,11 @@ void RaycastWeapon::Fire() {
   if (CurrentBulletCount == 0) ReloadMagazine(0);
 }
 
+// The player's view kicks (out of scope form) and the crosshair shrinks by the same magnitude.
 void RaycastWeapon::Recoil() {
-  // The camera's kick and the crosshair's spread read this magnitude when they are wired in.
   lastRecoil = (engine::Random::value() - 0.5f) * 0.15f + 1.0f / rangeData->Accuracy;
+  if (CameraController* camera = CameraController::Instance()) camera->Recoil(lastRecoil, false);
+  if (PlayerController* controls = PlayerController::Instance()) controls->RecoilCrosshair(lastRecoil);
 }
 
 void RaycastWeapon::OnManualAttack(int index) {

@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene_view/camera.h"
 #include "engine/scene_view/particle_system.h"
-#include "presentation/view_rig.h"
+#include "game/camera_controller.h"
 #include "weapons/raycast_weapon.h"
 
 namespace hh {
@@ -43,8 +43,8 @@ void WeaponUser::SetDefaultLayer(bool isPlayer) {
 
 void WeaponUser::SetWeaponCameraHeight(float height) const {
   // A long model shown in first person needs the weapon camera lowered to fit in the view.
-  const ViewRig* rig = gameObject().engine().FindObjectOfType<ViewRig>(true);
-  if (engine::Camera* camera = rig ? rig->weaponCamera.Get() : nullptr) {
+  const CameraController* controller = CameraController::Instance();
+  if (engine::Camera* camera = controller ? controller->WeaponCamera.Get() : nullptr) {
     camera->transform().SetLocalPosition(-engine::kUp * height);
   }
 }

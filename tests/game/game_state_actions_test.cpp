@@ -222,6 +222,7 @@ TEST(Lobby, TheChestKeyPopupOpensFromThreeKeys) {
     f.game().GetProfile().AddKey(keys, "test");
     f.game().GameStateController->ChangeState(GameState::LOBBY);
     EXPECT_EQ(Ui().IsShown(Screen::ChestKeyPopup), keys >= 3) << keys;
+    f.Seconds(1.1f);  // the main lobby opens once the camera has glided to its station
     EXPECT_TRUE(Ui().IsShown(Screen::MainLobby));
     EXPECT_TRUE(Ui().IsShown(Screen::UpgradePanel));
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_view/camera.h"
+#include "game/camera_controller.h"
 #include "presentation/view_rig.h"
 #include "weapon_world.h"
 
@@ -17,6 +18,8 @@ using weapon_test::WeaponWorld;
 TEST(WeaponUserTest, FirstPersonLayerAndWeaponCameraHeight) {
   WeaponWorld world;
   hh::ViewRig& rig = hh::ViewRig::Create(world.engine);
+  world.engine.CreateGameObject("CameraController").AddComponent<hh::CameraController>();
+  world.Frames(1);  // the controller takes the cameras over
   Character& player = world.Make(Role::Human, {0, 0, 0}, true);
   hh::Weapon& rifle = world.Arm(player, "weapon_rifle");
   hh::WeaponUser& model = *rifle.User();

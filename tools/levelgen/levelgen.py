@@ -62,10 +62,10 @@ class LevelSpec:
     teleports: int = 0
     fires: int = 0
     chairs: int = 1
-    direct_pickups: int = 3
-    line_pickups: int = 1
+    direct_pickups: int = 4
+    line_pickups: int = 2
     circle_pickups: int = 1
-    ring_pickups: int = 0
+    ring_pickups: int = 1
     area_pickups: int = 1
     object_points: int = 6
     coin_points: int = 4
@@ -97,7 +97,7 @@ LEVELS = [
     L(5, "two_floor", 48, [("Kira", 2), ("Human", 6)], 80, spawn_list=12, spawn_list_spacing=5.0,
       options={"links": 2}, instances=2),
     L(6, "open_office", 48, [("Kira", 1), ("Human", 3), ("Vora", 1)], 80, ads_in_middle=True, at_start=1,
-      instances=2, fires=1, ring_pickups=1),
+      instances=2, fires=1),
     L(7, "corridors", 48, [("Kira", 1), ("Human", 3), ("Rixa", 1)], 90, ads_in_middle=True, bots=1,
       instances=2, teleports=1, doors=5),
     # Group one.
@@ -106,12 +106,12 @@ LEVELS = [
     L(9, "warehouse", 48, [("Kira", 1), ("Human", 2), ("Fyra", 1)], 100, ads_in_middle=True, difficulty=HARDER,
       bots=1, instances=3, chests=3, doors=4, options={"pallets": 8}),
     L(10, "open_office", 46, [("Human", 4)], 90, forced_role="Kira", ads_in_middle=True, instances=0, at_start=0,
-      doors=4, ring_pickups=1),
+      doors=4),
     # Group two.
     L(11, "two_floor", 48, [("Kira", 3), ("Human", 7), ("GiantCamera", 1)], 120, ads_in_middle=True,
       spawn_list=14, spawn_list_spacing=4.5, options={"links": 3, "upper": 0.55}, camera_stations=5,
       at_start=2, bots=1, instances=3, doors=6, plants=8, computers=4, closets=4, teleports=1, fires=1,
-      puddles=3, ring_pickups=1, object_points=8),
+      puddles=3, object_points=8),
     L(12, "corridors", 48, [("Kira", 2), ("Human", 3)], 100, rules_cs=True, ads_in_middle=True,
       difficulty=HARDER, at_start=1, bots=1, instances=3, doors=6, teleports=1, fires=1),
     L(13, "hall", 44, [("Kira", 4)], 120, forced_role="Human", rules="RulesBattleRoyale", ads_in_middle=True,

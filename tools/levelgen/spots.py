@@ -83,12 +83,20 @@ def teleport_pair(plan, rng, group, index):
 
 # --- collectible spawners ------------------------------------------------------------------------
 
+# What the spawners lay out: gold in trails, rings and scatters for the player to run along, and
+# the power-ups on single spots, a different mix on every level.
+GOLD = "CollectibleGold"
+POWER_UPS = ["CollectibleSpeed", "CollectibleShield", "CollectibleInvisible", "CollectibleReduceDetectRange",
+             "CollectibleStealth"]
+
+
 def pickups(spec, plan, rng, spots):
     """The collectible spawners, under one manager that hands their collectibles to the level."""
     group = spots.group("Pickups")
     group.add("CollectibleSpawnerManager")
-    for p in _spots(plan, rng, spec.direct_pickups, clearance=1.0, spacing=8.0):
-        group.numbered("Direct", position=p).add("DirectSpawner")
+    for i, p in enumerate(_spots(plan, rng, spec.direct_pickups, clearance=1.0, spacing=8.0)):
+        kind = POWER_UPS[(spec.number + i) % len(POWER_UPS)]
+        group.numbered("Direct", position=p).add("DirectSpawner", collectibleParameter=kind)
     for _ in range(spec.line_pickups):
         line = free_line(plan, rng)
         if line:
@@ -96,17 +104,17 @@ def pickups(spec, plan, rng, spots):
             o = group.numbered("Line", position=a)
             end = o.child(Obj("End", (b[0] - a[0], 0, b[2] - a[2])))
             start = o.child(Obj("Start"))
-            o.add("LineSpawner", amount=5, startPoint=start.path, endPoint=end.path)
+            o.add("LineSpawner", amount=6, startPoint=start.path, endPoint=end.path, collectibleParameter=GOLD)
     for p in _spots(plan, rng, spec.circle_pickups, clearance=3.5, spacing=10.0):
-        group.numbered("Circle", position=p).add("CircleSpawner", amount=5, radius=3)
+        group.numbered("Circle", position=p).add("CircleSpawner", amount=5, radius=3, collectibleParameter=GOLD)
     for p in _spots(plan, rng, spec.ring_pickups, clearance=3.5, spacing=10.0):
-        group.numbered("Ring", position=p).add("CircleOutlineSpawner", amount=6, radius=3, startAngle=0,
-                                               maxAngle=360)
+        group.numbered("Ring", position=p).add("CircleOutlineSpawner", amount=8, radius=3, startAngle=0,
+                                               maxAngle=360, collectibleParameter=GOLD)
     rooms = [r for r in plan.rooms if r[0].w >= 6 and r[0].d >= 6]
     rng.shuffle(rooms)
     for rect, y, _ in rooms[:spec.area_pickups]:
         group.numbered("Area", position=(round(rect.cx, 2), y, round(rect.cz, 2))).add(
-            "RectangleSpawner", amount=3, size=[round(rect.w - 2, 2), 0, round(rect.d - 2, 2)])
+            "RectangleSpawner", amount=3, size=[round(rect.w - 2, 2), 0, round(rect.d - 2, 2)], collectibleParameter=GOLD)
 
 
 def free_line(plan, rng, length=10.0, tries=200):

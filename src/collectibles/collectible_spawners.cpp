@@ -1,6 +1,7 @@
 #include "collectibles/collectible_spawners.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "characters/content_refs.h"
 #include "collectibles/collectible.h"
@@ -32,6 +33,30 @@ std::optional<engine::Vector3> OnMesh(const engine::Vector3& point, float within
 std::string Describe(const engine::Vector3& p) {
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
 }
+
+// The scattered layouts draw from a stream of their own, seeded from the game's seed, the
+// spawner's name and how often it has spawned: a seed still replays every layout, and laying
+// pickups out (or changing how many a level has) does not shift the match's other draws, such
+// as the player's role.
+class LayoutDraws {
+ public:
+  LayoutDraws(const std::string& spawner, int spawnCount) {
+    state_ = engine::Random::seed() ^ 0x9E3779B97F4A7C15ull;
+    for (const char ch : spawner) state_ = (state_ ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
+    state_ ^= static_cast<uint64_t>(spawnCount) * 0xD1B54A32D192ED03ull;
+  }
+  // Uniform in [min, max].
+  float Range(float min, float max) { return min + (max - min) * static_cast<float>(Next() >> 40) / 16777215.0f; }
+
+ private:
+  uint64_t Next() {  // splitmix64
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint64_t state_;
+};
 
 // A random point of the spawner's own frame (position, rotation and scale), on the mesh.
 std::optional<engine::Vector3> Scattered(const engine::Component& spawner, const engine::Vector3& local) {
@@ -181,17 +206,19 @@ void CircleOutlineSpawner::Layout(std::vector<std::optional<engine::Vector3>>& p
 std::string CircleOutlineSpawner::ItemName(size_t index) const { return name() + " " + std::to_string(index); }
 
 void CircleSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  LayoutDraws draws(name(), spawnCount_++);
   for (int i = 0; i < amount; ++i) {
-    const float r = engine::Random::Range(0.0f, radius);
-    const float radians = glm::radians(engine::Random::Range(0.0f, 360.0f));
+    const float r = draws.Range(0.0f, radius);
+    const float radians = glm::radians(draws.Range(0.0f, 360.0f));
     points.push_back(Scattered(*this, {r * std::cos(radians), 0, r * std::sin(radians)}));
   }
 }
 
 void RectangleSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
+  LayoutDraws draws(name(), spawnCount_++);
   for (int i = 0; i < amount; ++i) {
-    const float x = engine::Random::Range(-size.x / 2, size.x / 2);
-    const float z = engine::Random::Range(-size.z / 2, size.z / 2);
+    const float x = draws.Range(-size.x / 2, size.x / 2);
+    const float z = draws.Range(-size.z / 2, size.z / 2);
     points.push_back(Scattered(*this, {x, 0, z}));
   }
 }

@@ -106,6 +106,9 @@ class CircleSpawner : public CollectibleSpawnerBase {
 
  protected:
   void Layout(std::vector<std::optional<engine::Vector3>>& points) override;
+
+ private:
+  int spawnCount_ = 0;
 };
 
 // Drawn anew on every Spawn.
@@ -116,6 +119,9 @@ class RectangleSpawner : public CollectibleSpawnerBase {
 
  protected:
   void Layout(std::vector<std::optional<engine::Vector3>>& points) override;
+
+ private:
+  int spawnCount_ = 0;
 };
 
 class CollectibleSpawnerManager : public engine::Component {

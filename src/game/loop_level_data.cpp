@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/content.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -39,8 +40,8 @@ int LoopLevelData::GetLevelIndex(int displayLevel) {
   }
   const int group = GetGroupIndex(displayLevel);
   if (group < 0 || group >= static_cast<int>(GroupLevels.size())) {
-    engine::Log::Problem("The level order has no group " + std::to_string(group) + " for display level " +
-                         std::to_string(displayLevel));
+    engine::Log::Problem(engine::Content::LevelFile("Main").string() + ": the level order (LoopData) has no group " +
+                         std::to_string(group) + " for display level " + std::to_string(displayLevel));
     return FixLevels.empty() ? 1 : FixLevels.back();
   }
   return GroupLevels[static_cast<size_t>(group)].GetExcludeLevel();

@@ -88,29 +88,6 @@ std::vector<Sample> Corpus(const fs::path& content) {
   return samples;
 }
 
-// Every string of the corpus's documents, for mutations that swap one for another.
-std::vector<std::string> Words(const std::vector<Sample>& samples) {
-  std::vector<std::string> words;
-  for (const Sample& sample : samples) {
-    const engine::Json document = engine::Json::parse(sample.text, nullptr, false);
-    std::vector<const engine::Json*> pending = {&document};
-    while (!pending.empty()) {
-      const engine::Json* node = pending.back();
-      pending.pop_back();
-      if (node->is_string()) words.push_back(node->get<std::string>());
-      if (node->is_object()) {
-        for (const auto& item : node->items()) words.push_back(item.key());
-      }
-      if (node->is_structured()) {
-        for (const engine::Json& child : *node) pending.push_back(&child);
-      }
-    }
-  }
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
-  return words;
-}
-
 // The game's readers over a scratch copy of the content.
 class Harness {
  public:
@@ -194,7 +171,64 @@ class Harness {
   engine::Engine engine_;
 };
 
+}  // namespace
+
+#ifdef HH_LIBFUZZER
+
+namespace {
+std::vector<Sample>& Samples() {
+  static std::vector<Sample> samples = Corpus(HH_SOURCE_CONTENT_DIR);
+  return samples;
+}
+Harness& TheHarness() {
+  static Harness harness(HH_SOURCE_CONTENT_DIR, fs::temp_directory_path() / ("hidehunt-libfuzzer-" + std::to_string(getpid())));
+  return harness;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const bool quiet = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
+  (void)quiet;
+  const Sample& sample = Samples()[data[0] % Samples().size()];
+  try {
+    TheHarness().Read(sample, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hidehunt_fuzz: %s let out an exception: %s\n", sample.relative.string().c_str(), e.what());
+    std::abort();
+  }
+  TheHarness().Restore(sample);
+  return 0;
+}
+
+#else
+
+namespace {
+
 // --- The seeded run -----------------------------------------------------------------------------
+
+// Every string of the corpus's documents, for mutations that swap one for another.
+std::vector<std::string> Words(const std::vector<Sample>& samples) {
+  std::vector<std::string> words;
+  for (const Sample& sample : samples) {
+    const engine::Json document = engine::Json::parse(sample.text, nullptr, false);
+    std::vector<const engine::Json*> pending = {&document};
+    while (!pending.empty()) {
+      const engine::Json* node = pending.back();
+      pending.pop_back();
+      if (node->is_string()) words.push_back(node->get<std::string>());
+      if (node->is_object()) {
+        for (const auto& item : node->items()) words.push_back(item.key());
+      }
+      if (node->is_structured()) {
+        for (const engine::Json& child : *node) pending.push_back(&child);
+      }
+    }
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
 
 struct Arguments {
   fs::path content = HH_SOURCE_CONTENT_DIR;
@@ -272,36 +306,6 @@ int RunSeeded(const Arguments& args) {
 }
 
 }  // namespace
-
-#ifdef HH_LIBFUZZER
-
-namespace {
-std::vector<Sample>& Samples() {
-  static std::vector<Sample> samples = Corpus(HH_SOURCE_CONTENT_DIR);
-  return samples;
-}
-Harness& TheHarness() {
-  static Harness harness(HH_SOURCE_CONTENT_DIR, fs::temp_directory_path() / ("hidehunt-libfuzzer-" + std::to_string(getpid())));
-  return harness;
-}
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  static const bool quiet = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
-  (void)quiet;
-  const Sample& sample = Samples()[data[0] % Samples().size()];
-  try {
-    TheHarness().Read(sample, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "hidehunt_fuzz: %s let out an exception: %s\n", sample.relative.string().c_str(), e.what());
-    std::abort();
-  }
-  TheHarness().Restore(sample);
-  return 0;
-}
-
-#else
 
 int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);

@@ -2,13 +2,13 @@
 
 #include "characters/character.h"
 #include "engine/assets/component_registry.h"
-#include "engine/assets/content.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "presentation/data_file.h"
 #include "presentation/sound_manager.h"
 
 namespace hh {
@@ -37,15 +37,6 @@ std::vector<Adlib> ReadAdlibs(const engine::JsonObject& table, const char* field
   return lines;
 }
 
-// The file's name becomes a path, so only a plain name is taken.
-bool PlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  }
-  return true;
-}
-
 const Adlib& AnyOf(const std::vector<Adlib>& lines) {
   return lines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
 }
@@ -54,22 +45,11 @@ const Adlib& AnyOf(const std::vector<Adlib>& lines) {
 
 AdlibData AdlibData::Load(const std::string& file) {
   AdlibData data;
-  if (!PlainName(file)) {
-    engine::Log::Problem("AdlibManager: field 'data': '" + file + "' is not a plain file name");
-    return data;
-  }
-  std::string error;
-  const std::optional<engine::Json> json = engine::ReadJsonFile(engine::Content::DataFile(file), error);
-  if (!json) {
-    engine::Log::Problem("AdlibManager: the announcer's lines cannot be read: " + error);
-    return data;
-  }
-  engine::JsonReader document(*json, engine::Content::DataFile(file).string());
-  const engine::JsonObject root = document.Root();
-  data.KillBonus = ReadAdlibs(root, "KillBonus");
-  data.DieBonus = ReadAdlibs(root, "DieBonus");
-  if (const std::optional<engine::JsonObject> targeted = root.Object("BeTargeted")) data.BeTargeted = ReadAdlib(*targeted);
-  for (const std::string& e : document.errors()) engine::Log::Problem(e);
+  ReadDataFile("AdlibManager", file, [&data](const engine::JsonObject& root) {
+    data.KillBonus = ReadAdlibs(root, "KillBonus");
+    data.DieBonus = ReadAdlibs(root, "DieBonus");
+    if (const std::optional<engine::JsonObject> targeted = root.Object("BeTargeted")) data.BeTargeted = ReadAdlib(*targeted);
+  });
   return data;
 }
 

@@ -1,12 +1,12 @@
 #include "presentation/skybox_manager.h"
 
 #include "engine/assets/component_registry.h"
-#include "engine/assets/content.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene_view/render_settings.h"
 #include "engine/scene_view/view_fields.h"
+#include "presentation/data_file.h"
 
 namespace hh {
 
@@ -18,15 +18,6 @@ engine::ComponentReaderRegistration reader("SkyboxManager", [](engine::GameObjec
   const std::vector<std::string> skies = context.Strings(object, fields, "_skyboxMaterials");
   if (!skies.empty()) m._skyboxMaterials = skies;
 });
-
-// The sky's name becomes a path, so only a plain name is taken.
-bool PlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  }
-  return true;
-}
 
 engine::Vector4 Color(const engine::JsonObject& sky, const char* field, engine::Vector4 fallback) {
   const engine::Json* value = sky.Find(field);
@@ -41,30 +32,18 @@ engine::Vector4 Color(const engine::JsonObject& sky, const char* field, engine::
 }  // namespace
 
 std::optional<SkyboxMaterial> SkyboxMaterial::Load(const std::string& name) {
-  if (!PlainName(name)) {
-    engine::Log::Problem("SkyboxManager: '" + name + "' is not a plain file name");
-    return std::nullopt;
-  }
-  const std::filesystem::path file = engine::Content::DataFile(name);
-  std::string error;
-  const std::optional<engine::Json> json = engine::ReadJsonFile(file, error);
-  if (!json) {
-    engine::Log::Problem("SkyboxManager: the sky cannot be read: " + error);
-    return std::nullopt;
-  }
-  engine::JsonReader document(*json, file.string());
-  const engine::JsonObject sky = document.Root();
   SkyboxMaterial m;
   m.name = name;
-  m.skyTop = Color(sky, "skyTop", m.skyTop);
-  m.skyHorizon = Color(sky, "skyHorizon", m.skyHorizon);
-  m.skyBottom = Color(sky, "skyBottom", m.skyBottom);
-  m.fogColor = Color(sky, "fogColor", m.fogColor);
-  m.lightColor = Color(sky, "lightColor", m.lightColor);
-  m.lightIntensity = sky.Float("lightIntensity", m.lightIntensity, engine::Between(0, 4));
-  m.stars = sky.Float("stars", m.stars, engine::Between(0, 1));
-  for (const std::string& e : document.errors()) engine::Log::Problem(e);
-  return m;
+  const bool read = ReadDataFile("SkyboxManager", name, [&m](const engine::JsonObject& sky) {
+    m.skyTop = Color(sky, "skyTop", m.skyTop);
+    m.skyHorizon = Color(sky, "skyHorizon", m.skyHorizon);
+    m.skyBottom = Color(sky, "skyBottom", m.skyBottom);
+    m.fogColor = Color(sky, "fogColor", m.fogColor);
+    m.lightColor = Color(sky, "lightColor", m.lightColor);
+    m.lightIntensity = sky.Float("lightIntensity", m.lightIntensity, engine::Between(0, 4));
+    m.stars = sky.Float("stars", m.stars, engine::Between(0, 1));
+  });
+  return read ? std::optional<SkyboxMaterial>(m) : std::nullopt;
 }
 
 void SkyboxMaterial::ApplyTo(engine::RenderEnvironment& e) const {

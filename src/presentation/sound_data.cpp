@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/assets/content.h"
 #include "engine/assets/json_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "presentation/data_file.h"
 
 namespace hh {
 
@@ -21,17 +21,6 @@ engine::ComponentReaderRegistration markerReader("SoundFxIngame", [](engine::Gam
                                                                      engine::LoadContext&) {
   object.AddComponent<SoundFxIngame>();
 });
-
-// The table's name becomes a path, so it must be a plain name: nothing can climb out of the
-// data folder.
-bool PlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!plain) return false;
-  }
-  return true;
-}
 
 engine::AudioClipRef Named(const engine::JsonObject& table, const char* field, const std::string& name) {
   if (name.empty()) return nullptr;
@@ -95,20 +84,7 @@ void ReadSoundTable(SoundData& d, const engine::JsonObject& t) {
 }
 
 bool SoundData::Load(const std::string& table) {
-  if (!PlainName(table)) {
-    engine::Log::Problem("SoundData on '" + name() + "': field 'table': '" + table + "' is not a plain file name");
-    return false;
-  }
-  std::string error;
-  const std::optional<engine::Json> json = engine::ReadJsonFile(engine::Content::DataFile(table), error);
-  if (!json) {
-    engine::Log::Problem("SoundData on '" + name() + "': the sound table cannot be read: " + error);
-    return false;
-  }
-  engine::JsonReader file(*json, engine::Content::DataFile(table).string());
-  ReadSoundTable(*this, file.Root());
-  for (const std::string& e : file.errors()) engine::Log::Problem(e);
-  return true;
+  return ReadDataFile("SoundData on '" + name() + "'", table, [this](const engine::JsonObject& root) { ReadSoundTable(*this, root); });
 }
 
 const engine::AudioClipRef& ClipAt(const std::vector<engine::AudioClipRef>& clips, int index, const char* table) {

@@ -16,13 +16,18 @@ namespace render::shaders {
   "  return mix(uFogColor, color, keep);\n"                                                          \
   "}\n"
 
-const char* const MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+// The instanced inputs of every program that draws the primitives: the unit shape's vertex
+// and, per instance, its model matrix in four columns.
+#define HH_INSTANCE_INPUTS_GLSL                  \
+  "layout(location = 0) in vec3 aPosition;\n"  \
+  "layout(location = 1) in vec3 aNormal;\n"    \
+  "layout(location = 2) in vec4 iModel0;\n"    \
+  "layout(location = 3) in vec4 iModel1;\n"    \
+  "layout(location = 4) in vec4 iModel2;\n"    \
+  "layout(location = 5) in vec4 iModel3;\n"    \
+  "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
+
+const char* const MESH_VERTEX = "#version 330 core\n" HH_INSTANCE_INPUTS_GLSL R"(
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iPatternColor;
 layout(location = 8) in vec4 iParams;
@@ -35,7 +40,7 @@ flat out vec4 vPatternColor;
 flat out vec4 vParams;
 flat out float vSmall;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat4 model = InstanceModel();
   vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
   // Parts of characters and small props are under a unit or so; walls and floors are not.
   vSmall = 1.0 - smoothstep(1.0, 1.6, max(scale.x, max(scale.y, scale.z)));
@@ -118,19 +123,13 @@ void main() {
 
 // The dark outline of characters and small things: their back faces pushed out along the
 // normals by a width that grows with distance, so the line stays about as thick on screen.
-const char* const OUTLINE_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+const char* const OUTLINE_VERTEX = "#version 330 core\n" HH_INSTANCE_INPUTS_GLSL R"(
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform float uWidth;  // world units per unit of distance
 out vec3 vWorld;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat4 model = InstanceModel();
   vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = normalize(mat3(model) * (aNormal / max(scale * scale, vec3(1e-8))));
@@ -162,14 +161,9 @@ void main() {
 )";
 
 // Only depth: the sun's picture of what casts shadows.
-const char* const SHADOW_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+const char* const SHADOW_VERTEX = "#version 330 core\n" HH_INSTANCE_INPUTS_GLSL R"(
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProjection * InstanceModel() * vec4(aPosition, 1.0); }
 )";
 
 const char* const SHADOW_FRAGMENT = R"(#version 330 core
@@ -310,5 +304,6 @@ void main() {
 )";
 
 #undef HH_FOG_GLSL
+#undef HH_INSTANCE_INPUTS_GLSL
 
 }  // namespace render::shaders

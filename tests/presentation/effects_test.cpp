@@ -9,13 +9,11 @@
 #include "engine/assets/content.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_surface.h"
-#include "engine/nav/navigation_system.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/scene_view/billboard.h"
 #include "engine/scene_view/particle_system.h"
 #include "engine/scene_view/render_settings.h"
 #include "engine/scene_view/see_through.h"
+#include "characters/character_world.h"
 #include "game/match_fixture.h"
 #include "presentation/blood_controller.h"
 #include "presentation/render_controller.h"
@@ -28,16 +26,7 @@ class BloodTest : public ::testing::Test {
  protected:
   static constexpr float FRAME = 1.0f / 60.0f;
   BloodTest() {
-    engine::InstallPhysics(engine);
-    engine::InstallNavigation(engine);
-    engine::Content::SetRoot(HH_SOURCE_CONTENT_DIR);
-    engine::RegisterContentTemplates(engine);
-    engine::GameObject& floor = engine.CreateGameObject("Floor");
-    floor.transform().SetPosition({0, -0.5f, 0});
-    auto& box = floor.AddComponent<engine::BoxCollider>();
-    box.SetSize({20, 1, 20});
-    box.SetWalkable(true);
-    floor.AddComponent<engine::NavMeshSurface>().BuildNavMesh();
+    world.engine.CreateGameObject("NavMesh").AddComponent<engine::NavMeshSurface>().BuildNavMesh();
     prefab = engine.templates().Find("BloodController");
   }
   BloodController& Splash(const engine::Vector3& at) {
@@ -50,7 +39,8 @@ class BloodTest : public ::testing::Test {
   engine::GameObject& Decal(BloodController& b) { return *b.decal.Get(); }
   float Alpha(BloodController& b) { return b.images.at(0)->color.w; }
 
-  engine::Engine engine;
+  character_test::CharacterWorld world;  // a floor with physics and the shipped templates
+  engine::Engine& engine = world.engine;
   const engine::Template* prefab = nullptr;
 };
 

@@ -63,7 +63,7 @@ enum class TypeGift { GOLD = 0, MINI_CEW = 1, X5_GOLD = 2, REMOVE_ADS = 3, HAT =
 struct DataRewardLuckyWheel {
   TypeGift Type = TypeGift::GOLD;
   int IdType = 0;             // the item for HAT, SKIN and PET
-  int Amount = 0;             // gold for GOLD
+  int Amount = 0;             // gold for GOLD and MINI_CEW; a fifth of the gold for X5_GOLD
   int NumberCoinReplace = 0;  // gold paid instead of an item already owned
 };
 

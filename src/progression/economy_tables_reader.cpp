@@ -158,7 +158,9 @@ void ReadWheelSlot(const JsonObject& entry, DataRewardLuckyWheel& slot) {
   slot.Type = RequiredEnum<TypeGift>(entry, "Type", GIFT_KINDS);
   const bool isItem = slot.Type == TypeGift::HAT || slot.Type == TypeGift::SKIN || slot.Type == TypeGift::PET;
   if (isItem) entry.Require("IdType");
-  if (slot.Type == TypeGift::GOLD) entry.Require("Amount");
+  if (slot.Type == TypeGift::GOLD || slot.Type == TypeGift::MINI_CEW || slot.Type == TypeGift::X5_GOLD) {
+    entry.Require("Amount");
+  }
   slot.IdType = entry.Int("IdType", 0, NOT_NEGATIVE);
   slot.Amount = entry.Int("Amount", 0, NOT_NEGATIVE);
   slot.NumberCoinReplace = entry.Int("NumberCoinReplace", 0, NOT_NEGATIVE);

@@ -70,16 +70,26 @@ void LuckyWheel::DrawPieces() {
   pieces_.clear();
   for (const DataRewardLuckyWheel& slot : tables_.luckyWheel.ListDataRewrds) {
     Piece piece{slot};
-    const std::optional<TypeEquipment> item = ItemOf(slot.Type);
-    if (slot.Type == TypeGift::GOLD) {
-      piece.showsGold = true;
-      piece.amount = slot.Amount;
-    } else if (item && data_.GetUnlockSkin(*item, slot.IdType)) {
-      piece.showsGold = true;
-      piece.amount = slot.NumberCoinReplace;
-    }
+    const std::optional<int> gold = GoldOf(slot);
+    piece.showsGold = gold.has_value();
+    piece.amount = gold.value_or(0);
     pieces_.push_back(piece);
   }
+}
+
+// The gold a piece pays as it stands: its amount for the gold kinds, the replacement for a prize
+// the player already has; nothing for a prize still to win.
+std::optional<int> LuckyWheel::GoldOf(const DataRewardLuckyWheel& slot) const {
+  switch (slot.Type) {
+    case TypeGift::GOLD:
+    case TypeGift::MINI_CEW: return slot.Amount;
+    case TypeGift::X5_GOLD: return X5_GOLD_FACTOR * slot.Amount;
+    case TypeGift::REMOVE_ADS: return data_.IsNoAds() ? std::optional(slot.NumberCoinReplace) : std::nullopt;
+    default: break;
+  }
+  const std::optional<TypeEquipment> item = ItemOf(slot.Type);
+  if (item && data_.GetUnlockSkin(*item, slot.IdType)) return slot.NumberCoinReplace;
+  return std::nullopt;
 }
 
 // The free spin is there while the flag is set or once seven hours have passed since the last
@@ -164,16 +174,16 @@ void LuckyWheel::OnCompleteRotate() {
 }
 
 void LuckyWheel::PaySlot(const DataRewardLuckyWheel& slot) {
-  if (slot.Type == TypeGift::GOLD) {
-    profile_.AddGold(slot.Amount, "lucky_wheel");
+  if (const std::optional<int> gold = GoldOf(slot)) {
+    profile_.AddGold(*gold, "lucky_wheel");
+    return;
+  }
+  if (slot.Type == TypeGift::REMOVE_ADS) {
+    data_.SetNoAds();
     return;
   }
   const std::optional<TypeEquipment> item = ItemOf(slot.Type);
-  if (!item) return;  // the wheel's other kinds of piece pay nothing
-  if (data_.GetUnlockSkin(*item, slot.IdType)) {
-    profile_.AddGold(slot.NumberCoinReplace, "lucky_wheel");
-    return;
-  }
+  if (!item) return;
   RewardEndGame reward;
   reward.Type = *item;
   reward.Id = slot.IdType;

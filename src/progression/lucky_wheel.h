@@ -1,6 +1,9 @@
 #pragma once
-// The lucky wheel: eight pieces of gold or items, a free spin every seven hours and spins for
-// rewarded videos (a few a day), and a reward track that pays an item at set numbers of spins.
+// The lucky wheel: eight pieces of gold, items or the end of ads, a free spin every seven hours
+// and spins for rewarded videos (a few a day), and a reward track that pays an item at set
+// numbers of spins. A piece pays as its kind says: GOLD and MINI_CEW (a small gold prize) their amount, X5_GOLD
+// five times it, REMOVE_ADS the player's remove-ads (its replacement gold once the player has
+// it), a hat, skin or pet the item (its replacement gold when owned).
 // A spin draws its piece at once, then the wheel turns for three seconds to land on it and pays
 // when it stops. The screen draws this object (its pieces, buttons, clock, rotation and track);
 // the autopilot spins through the same calls.
@@ -27,6 +30,7 @@ class LuckyWheel : public engine::Object {
   static constexpr int FREE_SPIN_SECONDS = 7 * 60 * 60;
   static constexpr int TRACK_LENGTH = 20;  // spins the reward track's bar spans
   static constexpr int TRACK_COIN_REPLACE = 1000;
+  static constexpr int X5_GOLD_FACTOR = 5;
 
   LuckyWheel(PlayerDataManager& data, Profile& profile, const EconomyTables& tables, PopupRewardEndGame& popup);
 
@@ -87,6 +91,7 @@ class LuckyWheel : public engine::Object {
   void SetupFreeRewards();
   void RefillOnNewDay();
   void PaySlot(const DataRewardLuckyWheel& slot);
+  std::optional<int> GoldOf(const DataRewardLuckyWheel& slot) const;
   void CountDown(float unscaledDeltaTime);
   void Turn(float unscaledDeltaTime);
 

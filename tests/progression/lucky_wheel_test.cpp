@@ -18,7 +18,8 @@ using std::chrono::minutes;
 DataRewardLuckyWheel Slot(TypeGift type, int amountOrId, int replace = 0) {
   DataRewardLuckyWheel slot;
   slot.Type = type;
-  (type == TypeGift::GOLD ? slot.Amount : slot.IdType) = amountOrId;
+  const bool isItem = type == TypeGift::HAT || type == TypeGift::SKIN || type == TypeGift::PET;
+  (isItem ? slot.IdType : slot.Amount) = amountOrId;
   slot.NumberCoinReplace = replace;
   return slot;
 }
@@ -31,8 +32,8 @@ class WheelTest : public EconomyTest {
     Helper::SetClock([this] { return now; });
     wheelTables.luckyWheel.NumberSpinDaily = 2;
     wheelTables.luckyWheel.ListDataRewrds = {Slot(TypeGift::GOLD, 50),  Slot(TypeGift::HAT, 3, 100), Slot(TypeGift::GOLD, 100),
-                                             Slot(TypeGift::SKIN, 4, 150), Slot(TypeGift::GOLD, 150), Slot(TypeGift::MINI_CEW, 0),
-                                             Slot(TypeGift::GOLD, 250), Slot(TypeGift::PET, 3, 200)};
+                                             Slot(TypeGift::SKIN, 4, 150), Slot(TypeGift::X5_GOLD, 30), Slot(TypeGift::REMOVE_ADS, 0, 300),
+                                             Slot(TypeGift::MINI_CEW, 20), Slot(TypeGift::PET, 3, 200)};
     RewardEndGame track;
     track.Type = TypeEquipment::HAT;
     track.Id = 6;
@@ -95,22 +96,31 @@ TEST_F(WheelTest, AFreeSpinTurnsForThreeSecondsLandsOnTheDrawnPieceAndPays) {
 }
 
 TEST_F(WheelTest, EachKindOfPiecePaysItsOwnWay) {
+  data->SetUnlockSkin(TypeEquipment::HAT, 6);  // the track's item, so that its popup stays away
   SpinTo(2);  // gold
   EXPECT_EQ(profile->GetGold(), 100);
-  SpinTo(5);  // a kind of piece that pays nothing
-  EXPECT_EQ(profile->GetGold(), 100);
+  SpinTo(4);  // five times its amount
+  EXPECT_EQ(profile->GetGold(), 250);
+  SpinTo(6);  // a small gold prize
+  EXPECT_EQ(profile->GetGold(), 270);
+  EXPECT_FALSE(wheel->pieces()[5].showsGold);
+  SpinTo(5);  // no more ads; a second time, its replacement gold
+  EXPECT_TRUE(data->IsNoAds());
+  EXPECT_TRUE(wheel->pieces()[5].showsGold);
+  SpinTo(5);
+  EXPECT_EQ(profile->GetGold(), 570);
   SpinTo(1);  // an item not owned: shown in the popup, and the player's now
   EXPECT_TRUE(data->GetUnlockSkin(TypeEquipment::HAT, 3));
   ASSERT_TRUE(popup->IsShown());
   EXPECT_EQ(popup->reward().Id, 3);
   EXPECT_TRUE(popup->ShowsGold());  // its claim finds it owned: it pays its replacement, none
   popup->OnClickClaim();
-  EXPECT_EQ(profile->GetGold(), 100);
+  EXPECT_EQ(profile->GetGold(), 570);
   EXPECT_EQ(data->GetIdEquipSkin(TypeEquipment::HAT), 0);  // won, not worn
   EXPECT_TRUE(wheel->pieces()[1].showsGold);
   EXPECT_EQ(wheel->pieces()[1].amount, 100);
   SpinTo(1);  // the same item again: its replacement gold
-  EXPECT_EQ(profile->GetGold(), 200);
+  EXPECT_EQ(profile->GetGold(), 670);
 }
 
 TEST_F(WheelTest, TheNextFreeSpinComesSevenHoursLaterAndSurvivesARestart) {

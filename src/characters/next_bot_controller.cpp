@@ -29,6 +29,9 @@ constexpr float PICTURE_THICKNESS = 0.08f;  // of its body, when it flies
 constexpr float PICTURE_MASS = 2;
 }  // namespace
 
+engine::GameObject* NextBotController::image() const { return image_.Get(); }
+engine::Rigidbody* NextBotController::imageRb() const { return imageRb_.Get(); }
+
 void NextBotController::Awake() { character_ = gameObject().GetComponentInParent<Character>(); }
 
 // The picture replaces the body: a modelled body the template carries only casts its shadow.

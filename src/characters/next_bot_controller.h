@@ -38,8 +38,8 @@ class NextBotController : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  engine::GameObject* image() const { return image_.Get(); }
-  engine::Rigidbody* imageRb() const { return imageRb_.Get(); }
+  engine::GameObject* image() const;
+  engine::Rigidbody* imageRb() const;
   // 0: the picture as drawn; 1: faded out.
   float strength() const { return strength_; }
 

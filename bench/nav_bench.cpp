@@ -35,7 +35,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
-#include "allocation_counter.h"
+#include "core/alloc_counter.h"
 
 namespace {
 
@@ -242,9 +242,9 @@ void Report(benchmark::State& state, double ours, double bare, double calls) {
 // Times `work` into `micros` and counts its allocations into `allocations`.
 template <class Work>
 void Measure(double& micros, long& allocations, Work work) {
-  const long before = bench::AllocationCount();
+  const long before = testing_support::ProcessAllocationCount();
   micros += Micros(work);
-  allocations += bench::AllocationCount() - before;
+  allocations += testing_support::ProcessAllocationCount() - before;
 }
 
 void SamplePosition(benchmark::State& state, const std::string& key) {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "../tests/fixtures/physics/office_level.h"
-#include "allocation_counter.h"
+#include "core/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/character_controller.h"
@@ -282,11 +282,11 @@ void RunInTurns(benchmark::State& state, std::vector<Contender>& contenders, siz
     next = (next + kBatch) % inputs;
     for (size_t k = 0; k < contenders.size(); ++k) {
       Contender& c = contenders[(turn + k) % contenders.size()];
-      const long before = bench::AllocationCount();
+      const long before = testing_support::ProcessAllocationCount();
       const auto start = Clock::now();
       sink += c.batch(first);
       c.microseconds += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-      c.allocations += bench::AllocationCount() - before;
+      c.allocations += testing_support::ProcessAllocationCount() - before;
     }
     ++turn;
   }

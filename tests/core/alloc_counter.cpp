@@ -1,11 +1,19 @@
 #include "alloc_counter.h"
 
-#include <cstdlib>
-#include <new>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
 
 namespace {
-thread_local long allocations = 0;
-thread_local bool counting = false;
+// Read from inside malloc: in the static TLS block, so reading them never allocates.
+[[gnu::tls_model("initial-exec")]] thread_local long allocations = 0;
+[[gnu::tls_model("initial-exec")]] thread_local bool counting = false;
+std::atomic<long> processAllocations{0};
+
+void CountOne() {
+  processAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting) ++allocations;
+}
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -16,62 +24,52 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(cons
                                                          void (*onRelease)(const volatile void*));
 
 namespace {
-void OnAllocate(const volatile void*, std::size_t) {
-  if (counting) ++allocations;
-}
+void OnAllocate(const volatile void*, std::size_t) { CountOne(); }
 void OnRelease(const volatile void*) {}
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnRelease);
 }  // namespace
 
 #else
-// Every form of the global allocation functions is replaced, so that each allocation and its
-// release meet in the same pair (malloc and free) whichever form the library picks.
+// The C library's allocation functions are replaced by counting ones that hand on to its own
+// allocator, which glibc exports under these names. operator new allocates through malloc, so
+// it is counted here too; every release meets the same allocator through free.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
 
-namespace {
-void* Allocate(std::size_t size) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
+void* malloc(std::size_t size) {
+  CountOne();
+  return __libc_malloc(size);
 }
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
-  if (counting) ++allocations;
-  const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  return std::aligned_alloc(align, rounded ? rounded : align);
+void* calloc(std::size_t count, std::size_t size) {
+  CountOne();
+  return __libc_calloc(count, size);
 }
-
-void* OrThrow(void* p) {
-  if (!p) throw std::bad_alloc();
-  return p;
+void* realloc(void* p, std::size_t size) {
+  CountOne();
+  return __libc_realloc(p, size);
 }
-}  // namespace
-
-void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }
-void* operator new[](std::size_t size) { return OrThrow(Allocate(size)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return OrThrow(AllocateAligned(size, a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return OrThrow(AllocateAligned(size, a)); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, a);
+void free(void* p) { __libc_free(p); }
+void* memalign(std::size_t alignment, std::size_t size) {
+  CountOne();
+  return __libc_memalign(alignment, size);
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, a);
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  CountOne();
+  return __libc_memalign(alignment, size);
 }
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  CountOne();
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}
 #endif
 
 namespace testing_support {
@@ -79,5 +77,7 @@ namespace testing_support {
 AllocationScope::AllocationScope() : start_(allocations), previous_(counting) { counting = true; }
 AllocationScope::~AllocationScope() { counting = previous_; }
 long AllocationScope::Count() const { return allocations - start_; }
+
+long ProcessAllocationCount() { return processAllocations.load(std::memory_order_relaxed); }
 
 }  // namespace testing_support

@@ -1,6 +1,9 @@
 #pragma once
-// Counts heap allocations made on this thread while a scope is open, through a replacement of
-// the global operator new (defined once for the whole test binary in alloc_counter.cpp).
+// Counts heap allocations at the level of malloc, so that the libraries' own (Bullet, Detour and
+// Embree allocate with malloc, not with operator new) count as well as ours. Two counts: the
+// allocations made on this thread while a scope is open (tests), and every allocation of the
+// process on any thread (benchmarks, whose libraries may work on threads of their own).
+// Defined once for the whole test binary and the benchmark binary in alloc_counter.cpp.
 
 namespace testing_support {
 
@@ -18,5 +21,8 @@ class AllocationScope {
   long start_;
   bool previous_;
 };
+
+// Allocations so far in this process, on every thread.
+long ProcessAllocationCount();
 
 }  // namespace testing_support

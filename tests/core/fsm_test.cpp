@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -232,16 +233,29 @@ TEST(FSM, FramePassesAllocateNothing) {
 }
 
 TEST(FSM, AllocationCounterSeesAnAllocation) {
-  // Guards the test above: a counter that never counts would pass it too.
+  // Guards the test above: a counter that never counts would pass it too. The libraries allocate
+  // with malloc and its aligned forms, not with operator new; those count as well.
   static std::unique_ptr<int> kept;  // escapes, so the allocation cannot be optimised away
-  long allocations = 0;
-  {
-    testing_support::AllocationScope scope;
-    kept = std::make_unique<int>(3);
-    allocations = scope.Count();
+  static void* raw = nullptr;
+  const struct {
+    const char* how;
+    void (*allocate)();
+    void (*release)();
+  } ways[] = {
+      {"operator new", [] { kept = std::make_unique<int>(3); }, [] { kept.reset(); }},
+      {"malloc", [] { raw = std::malloc(24); }, [] { std::free(raw); }},
+      {"posix_memalign", [] { (void)!posix_memalign(&raw, 64, 256); }, [] { std::free(raw); }},
+  };
+  for (const auto& way : ways) {
+    long allocations = 0;
+    {
+      testing_support::AllocationScope scope;
+      way.allocate();
+      allocations = scope.Count();
+    }
+    way.release();
+    EXPECT_EQ(allocations, 1) << way.how;
   }
-  kept.reset();
-  EXPECT_EQ(allocations, 1);
 }
 
 }  // namespace

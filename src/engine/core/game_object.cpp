@@ -12,6 +12,7 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 GameObject::~GameObject() {
   // Components go before the transform they may still look at.
   components_.clear();
+  ++structureVersion_;
 }
 
 Scene* GameObject::scene() const { return scene_; }
@@ -44,6 +45,7 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 void GameObject::OnParentChanged() {
+  ++structureVersion_;
   if (const Transform* parent = transform_.parent()) MoveTreeToScene(parent->gameObject().scene_);
   RefreshActiveInHierarchy();
 }
@@ -86,6 +88,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
   c.gameObject_ = this;
   c.hooks_ = hooks;
   components_.push_back(std::move(component));
+  ++structureVersion_;
   engine_->RegisterHooks(c);
   if (dormant_ || !activeInHierarchy_) return;
   c.awoken_ = true;
@@ -99,6 +102,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
 
 void GameObject::RemoveComponent(Component* component) {
   std::erase_if(components_, [component](const auto& c) { return c.get() == component; });
+  ++structureVersion_;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // it owns. Game objects are made by the engine (Engine::CreateGameObject, Instantiate) and
 // removed with Destroy, which takes effect at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Grows whenever any object gains or loses a component or a parent, or goes: what a look-up
+  // through the trees found (GetComponentInParent and the like) holds while it stands still.
+  static uint64_t StructureVersion() { return structureVersion_; }
+
  private:
   friend class Engine;
   friend class Transform;
@@ -105,6 +110,8 @@ class GameObject final : public Object {
   void ActivateComponents();
   void DeactivateComponents();
   void RemoveComponent(Component* component);
+
+  static inline uint64_t structureVersion_ = 1;
 
   Engine* engine_;
   Transform transform_;

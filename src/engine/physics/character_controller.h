@@ -11,7 +11,7 @@ namespace engine {
 
 class CharacterController final : public Collider {
  public:
-  CharacterController() : Collider(ShapeKind::Capsule) {}
+  CharacterController() : Collider(ShapeKind::Capsule, true) {}
 
   float radius() const { return radius_; }
   void SetRadius(float radius);

@@ -88,7 +88,13 @@ void Collider::SetIsTrigger(bool trigger) {
   ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  if (attachedVersion_ != GameObject::StructureVersion()) {
+    attached_ = gameObject().GetComponentInParent<Rigidbody>();
+    attachedVersion_ = GameObject::StructureVersion();
+  }
+  return attached_.Get();
+}
 
 WorldShape Collider::WorldShapeNow() const {
   WorldShape shape;

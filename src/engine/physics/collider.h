@@ -9,6 +9,7 @@
 // WorldVersion and follows.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
@@ -24,8 +25,10 @@ class Collider : public Component {
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   // The Rigidbody this collider moves with (on its object or a parent), or null when static.
+  // Looked up again only once the object trees have changed (the physics asks every step).
   Rigidbody* attachedRigidbody() const;
   bool IsStatic() const { return attachedRigidbody() == nullptr; }
+  bool IsCharacterController() const { return isController_; }
   ShapeKind shapeKind() const { return kind_; }
 
   // The world-space axis-aligned box around the collider.
@@ -39,7 +42,7 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  explicit Collider(ShapeKind kind) : kind_(kind) {}
+  explicit Collider(ShapeKind kind, bool isController = false) : kind_(kind), isController_(isController) {}
   // Fills the shape's sizes from the collider's own fields and the transform's scale.
   // `frame` maps the collider's local space to world space.
   virtual void FillWorldShape(const Matrix4& frame, WorldShape& shape) const = 0;
@@ -51,8 +54,11 @@ class Collider : public Component {
   friend class Simulation;
   friend class QueryScene;
   ShapeKind kind_;
+  bool isController_;
   bool isTrigger_ = false;
   int slot_ = -1;  // the registry's entry while enabled
+  mutable Handle<Rigidbody> attached_;
+  mutable uint64_t attachedVersion_ = 0;  // the structure version attached_ was found at
 };
 
 class BoxCollider final : public Collider {

@@ -52,7 +52,7 @@ PhysicsWorld& InstallPhysics(Engine& engine) { return PhysicsWorld::Of(engine); 
 // --- Registry ----------------------------------------------------------------------------------
 
 bool PhysicsWorld::ExpectedToMove(const Collider& collider) {
-  return collider.attachedRigidbody() != nullptr || dynamic_cast<const CharacterController*>(&collider) != nullptr;
+  return collider.attachedRigidbody() != nullptr || collider.IsCharacterController();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {

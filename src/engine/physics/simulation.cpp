@@ -136,7 +136,7 @@ SimObject* Simulation::ObjectOfSlot(int slot) const {
 // --- Colliders ---------------------------------------------------------------------------------
 
 int Simulation::OwnerBody(const Collider& collider) const {
-  if (collider.isTrigger() || dynamic_cast<const CharacterController*>(&collider)) return -1;
+  if (collider.isTrigger() || collider.IsCharacterController()) return -1;
   const Rigidbody* body = collider.attachedRigidbody();
   return body ? body->body_ : -1;
 }
@@ -175,7 +175,7 @@ void Simulation::Refile(int slot, Collider& collider, const WorldShape& shape, b
   using Kind = SimObject::Kind;
   const bool onBody = collider.attachedRigidbody() && collider.attachedRigidbody()->body_ >= 0;
   Kind kind = collider.isTrigger() ? (onBody ? Kind::BodyTrigger : Kind::Trigger) : Kind::Static;
-  if (dynamic_cast<const CharacterController*>(&collider)) kind = Kind::Controller;
+  if (collider.IsCharacterController()) kind = Kind::Controller;
   const int layer = collider.gameObject().layer();
   SimObject* existing = standalone_[index].get();
   if (existing && existing->kind == kind && existing->layer == layer && SameSize(existing->shape, shape)) {
@@ -344,6 +344,12 @@ void Simulation::FileBody(SimBody& body) {
   const bool hasShape = !body.children.empty();
   bt.setCollisionShape(hasShape ? body.self.btShape.get() : &parts_->emptyShape);
   body.self.layer = rb.gameObject().layer();
+  body.syncedVersion = rb.transform().WorldVersion();
+  body.depth = DepthOf(rb.transform());
+  // A kinematic body with no solid collider touches nothing and nothing touches it, so it stays
+  // out of Bullet's world: a ragdoll's limbs are such bodies while the ragdoll is off, and
+  // filing them again at every step was most of the step.
+  if (rb.isKinematic() && !hasShape) return;
   const btTransform bodyPose = PoseOfBody(rb);
   const float dt = engine_.time().fixedDeltaTime;
   if (rb.isKinematic()) {
@@ -370,8 +376,6 @@ void Simulation::FileBody(SimBody& body) {
   parts_->world.addRigidBody(&bt, body.layers, -1);
   bt.setGravity(rb.useGravity() ? ToBt(Physics::gravity) : btVector3(0, 0, 0));
   body.inWorld = true;
-  body.syncedVersion = rb.transform().WorldVersion();
-  body.depth = DepthOf(rb.transform());
 }
 
 // --- Stepping ----------------------------------------------------------------------------------
@@ -394,6 +398,13 @@ void Simulation::PushBodiesIn(float /*dt*/) {
     if (!body) continue;
     Rigidbody& rb = *body->rigidbody;
     btRigidBody& bt = body->bt();
+    const bool sent = body->hasTargetPosition || body->hasTargetRotation;
+    if (!body->inWorld && !body->rejected) {
+      // Out of Bullet's world (kinematic, with nothing to collide with): nothing of it to push,
+      // but a pose sent to it still reaches its object.
+      if (sent) PlaceOutsideWorld(*body);
+      continue;
+    }
     const bool movedByGame = rb.transform().WorldVersion() != body->syncedVersion;
     if (movedByGame && (body->rejected || !IsFinite(rb.transform().position()) || !IsFinite(rb.transform().rotation()))) {
       // Placed somewhere no library can follow, or back from there: filed again next step.
@@ -405,8 +416,7 @@ void Simulation::PushBodiesIn(float /*dt*/) {
       }
       continue;
     }
-    if (!body->inWorld) continue;
-    if (!movedByGame && !body->hasTargetPosition && !body->hasTargetRotation) continue;
+    if (!movedByGame && !sent) continue;
     btTransform pose = movedByGame ? PoseOfBody(rb) : bt.getWorldTransform();
     if (body->hasTargetPosition) pose.setOrigin(ToBt(body->targetPosition));
     if (body->hasTargetRotation) pose.setRotation(ToBt(body->targetRotation));
@@ -424,6 +434,15 @@ void Simulation::PushBodiesIn(float /*dt*/) {
     }
     parts_->world.updateSingleAabb(&bt);
   }
+}
+
+void Simulation::PlaceOutsideWorld(SimBody& body) {
+  Transform& t = body.rigidbody->transform();
+  const Vector3 position = body.hasTargetPosition ? body.targetPosition : t.position();
+  const Quaternion rotation = body.hasTargetRotation ? body.targetRotation : t.rotation();
+  body.hasTargetPosition = body.hasTargetRotation = false;
+  t.SetPositionAndRotation(position, rotation);
+  body.syncedVersion = t.WorldVersion();
 }
 
 void Simulation::PullBodiesOut() {

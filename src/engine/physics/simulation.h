@@ -108,6 +108,7 @@ class Simulation {
   // Logs and flags a body whose transform holds NaN or infinity; true when it must stay out.
   bool KeepOutIfLost(SimBody& body);
   void PushBodiesIn(float dt);
+  void PlaceOutsideWorld(SimBody& body);
   void PullBodiesOut();
   void ReportContacts();
   // `shapeChanged`: its colliders changed, not only its settings.

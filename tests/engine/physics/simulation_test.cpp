@@ -10,6 +10,8 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/simulation.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_test_helpers.h"
 
@@ -98,6 +100,31 @@ TEST(Simulation, KinematicBodiesAndGravityOffStayPutWhileForcesMoveDynamicOnes) 
   kinematic.MovePosition({0, 5, 3});
   RunFor(engine, kFrame);
   EXPECT_LT(Distance(kinematic.transform().position(), {0, 5, 3}), 1e-4f);
+}
+
+// A ragdoll's limbs while the ragdoll is off: kinematic, their colliders off, carried about by
+// the character. Bullet need not hold them, and filing them again each step was most of a step.
+TEST(Simulation, KinematicBodyWithoutSolidCollidersStaysOutOfBulletUntilItHasOne) {
+  Engine engine;
+  Floor(engine);
+  RunFor(engine, kFrame);
+  const int floorOnly = PhysicsWorld::Of(engine).simulation().collisionObjectCount();
+  Rigidbody& limb = Crate(engine, {0, 3, 0}, "Limb");
+  limb.SetIsKinematic(true);
+  auto& box = *limb.gameObject().GetComponent<BoxCollider>();
+  box.SetEnabled(false);
+  RunFor(engine, kFrame);
+  EXPECT_EQ(PhysicsWorld::Of(engine).simulation().collisionObjectCount(), floorOnly);
+  // Sent somewhere, it still gets there.
+  limb.MovePosition({0, 4, 0});
+  RunFor(engine, kFrame);
+  EXPECT_LT(Distance(limb.transform().position(), {0, 4, 0}), 1e-4f);
+  // Given its collider back and let go, it is a body like any other: it falls onto the floor.
+  box.SetEnabled(true);
+  limb.SetIsKinematic(false);
+  RunFor(engine, 3);
+  EXPECT_EQ(PhysicsWorld::Of(engine).simulation().collisionObjectCount(), floorOnly + 1);
+  EXPECT_NEAR(limb.transform().position().y, 0.5f, 0.05f);
 }
 
 TEST(Simulation, APushInTheFrameABodyTurnsDynamicIsKept) {

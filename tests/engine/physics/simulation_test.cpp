@@ -127,6 +127,26 @@ TEST(Simulation, KinematicBodyWithoutSolidCollidersStaysOutOfBulletUntilItHasOne
   EXPECT_NEAR(limb.transform().position().y, 0.5f, 0.05f);
 }
 
+// The attachment is looked up again only when object trees change; every change that can move
+// a collider onto or off a body must be seen.
+TEST(Simulation, AttachedRigidbodyFollowsParentsAndBodiesComingAndGoing) {
+  Engine engine;
+  BoxCollider& part = Box(engine, {0, 0, 0}, {1, 1, 1});
+  GameObject& carrier = engine.CreateGameObject("Carrier");
+  EXPECT_EQ(part.attachedRigidbody(), nullptr);
+  Rigidbody& body = carrier.AddComponent<Rigidbody>();
+  EXPECT_EQ(part.attachedRigidbody(), nullptr) << "a body elsewhere";
+  part.transform().SetParent(&carrier.transform(), true);
+  EXPECT_EQ(part.attachedRigidbody(), &body) << "moved under the body";
+  Rigidbody& own = part.gameObject().AddComponent<Rigidbody>();
+  EXPECT_EQ(part.attachedRigidbody(), &own) << "a body of its own, nearer";
+  engine.Destroy(own);
+  engine.Step(kFrame);
+  EXPECT_EQ(part.attachedRigidbody(), &body) << "its own body destroyed";
+  part.transform().SetParent(nullptr, true);
+  EXPECT_EQ(part.attachedRigidbody(), nullptr) << "taken off the body";
+}
+
 TEST(Simulation, APushInTheFrameABodyTurnsDynamicIsKept) {
   Engine engine;
   Rigidbody& limb = Crate(engine, {0, 5, 0}, "Limb");

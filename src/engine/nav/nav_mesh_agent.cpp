@@ -95,7 +95,6 @@ bool NavMeshAgent::TryPlace(NavigationSystem& system, const Vector3& position) {
   meshEpoch_ = system.epoch();
   follower_.Place(polygon, onMesh);
   wrotePosition_ = false;
-  keptDistanceStep_ = 0;
   return true;
 }
 
@@ -107,7 +106,6 @@ void NavMeshAgent::Leave() {
 
 void NavMeshAgent::RequestDestination(NavMeshData& mesh) {
   hasDestination_ = false;
-  keptDistanceStep_ = 0;
   NavMeshHit hit;
   const NavPolyRef target = mesh.SampleNearest(destination_, DESTINATION_SEARCH_RADIUS, NAV_ALL_AREAS, hit);
   if (!target) {
@@ -132,16 +130,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 float NavMeshAgent::remainingDistance() const {
   NavMeshData* mesh = Mesh();
-  if (!mesh || !hasDestination_) return 0;
-  if (follower_.SeesEnd()) return follower_.DistanceOverCorners();
-  // Only the next few corners are kept; beyond them, pull the string through the whole
-  // corridor, once per step however often the game asks.
-  NavigationSystem* system = NavigationSystem::Of(gameObject().engine());
-  if (keptDistanceStep_ != system->steps()) {
-    keptDistance_ = follower_.DistanceAlongCorridor(*mesh);
-    keptDistanceStep_ = system->steps();
-  }
-  return keptDistance_;
+  return mesh && hasDestination_ ? follower_.RemainingDistance(*mesh) : 0;
 }
 
 bool NavMeshAgent::hasPath() const { return Mesh() && hasDestination_ && follower_.HasPath(); }
@@ -184,14 +173,12 @@ void NavMeshAgent::Move(const Vector3& offset) {
   NavMeshData* mesh = Mesh();
   if (!mesh || !IsFinite(offset)) return;
   follower_.Move(*mesh, offset, NAV_ALL_AREAS);
-  keptDistanceStep_ = 0;
   if (updatePosition) WriteTransform(0);
 }
 
 // After the mesh came, went or was carved: its polygon may be renewed, its corridor broken.
 bool NavMeshAgent::Revalidate(NavigationSystem& system, NavMeshData& mesh) {
   meshEpoch_ = system.epoch();
-  keptDistanceStep_ = 0;
   bool pathBroken = false;
   if (!follower_.Revalidate(mesh, mesh.PlacementExtents(), NAV_ALL_AREAS, pathBroken)) return false;
   if (pathBroken && hasDestination_) RequestDestination(mesh);

@@ -85,9 +85,6 @@ class NavMeshAgent final : public Component {
   uint64_t failedPlacementEpoch_ = 0;  // the system epoch at which placement last failed
   uint64_t writtenVersion_ = 0;        // the transform's world version after our last write
   bool wrotePosition_ = false;
-  // The distance along a long path, kept until the next step or path change.
-  mutable float keptDistance_ = 0;
-  mutable uint64_t keptDistanceStep_ = 0;
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ class NavPathFollower {
  public:
   // As long as the longest corridor our path search returns.
   static constexpr int CORRIDOR_CAPACITY = 256;
-  // The point it stands on and the next four corners.
-  static constexpr int CORNER_CAPACITY = 5;
+  // The corners ahead it keeps.
+  static constexpr int CORNER_CAPACITY = 4;
 
   // Stands at `position` (a point of the mesh) on `polygon`, at rest, with no target.
   void Place(NavPolyRef polygon, const Vector3& position);
@@ -50,20 +50,22 @@ class NavPathFollower {
   // Moves by `offset` over the surface at once, sliding along edges; the corridor follows.
   void Move(NavMeshData& mesh, const Vector3& offset, int areaMask);
 
-  // The corners ahead as of the last change, the first where it stands; the last is the path's
+  // The corners ahead as of the last pull of the string, nearest first; the last is the path's
   // end when SeesEnd.
-  int CornerCount() const { return cornerCount_; }
-  const Vector3& Corner(int i) const { return corners_[static_cast<size_t>(i)]; }
-  bool SeesEnd() const { return cornersReachEnd_; }
+  int CornerCount() const { return pulledCount_ > 0 ? pulledCount_ - 1 : 0; }
+  const Vector3& Corner(int i) const { return pulled_[static_cast<size_t>(i) + 1]; }
+  bool SeesEnd() const { return pulledToEnd_; }
+  // From where it stands over the corners ahead.
   float DistanceOverCorners() const;
-  // The length of the whole way left, pulled through the entire corridor.
-  float DistanceAlongCorridor(NavMeshData& mesh) const;
+  // The length of the whole way left.
+  float RemainingDistance(NavMeshData& mesh) const;
 
  private:
   Vector3 SteerDirection(float maxSpeed, float acceleration) const;
-  void MoveTo(NavMeshData& mesh, const Vector3& point, int areaMask);
-  void TakeWalkedPolygons(const NavPolyRef* visited, int count);
-  void UpdateCorners(NavMeshData& mesh);
+  void MoveTo(NavMeshData& mesh, const Vector3& point, int areaMask, bool pullAlways);
+  bool TakeWalkedPolygons(const NavPolyRef* walked, int count);
+  bool NearNextCorner() const;
+  void PullCorners(NavMeshData& mesh);
 
   std::array<NavPolyRef, CORRIDOR_CAPACITY> corridor_{};
   int corridorCount_ = 0;  // the first polygon is the one it stands on
@@ -74,9 +76,14 @@ class NavPathFollower {
   Vector3 position_{0};
   Vector3 velocity_{0};
   Vector3 desiredVelocity_{0};
-  std::array<Vector3, CORNER_CAPACITY> corners_{};
-  int cornerCount_ = 0;
-  bool cornersReachEnd_ = false;
+  // The string pulled through the corridor: where it stood then, and the corners ahead. While
+  // it walks straight at the next corner and stays on its polygon the corners stay the same, so
+  // the string is pulled again only when its polygon changes or the next corner comes near.
+  std::array<Vector3, CORNER_CAPACITY + 1> pulled_{};
+  int pulledCount_ = 0;
+  bool pulledToEnd_ = false;
+  mutable float lengthBeyondCorners_ = -1;  // of the way past the last corner; found when first asked
+  float turnDistance_ = 0;          // how near a corner the last step began to swing round it
 };
 
 }  // namespace engine

@@ -79,7 +79,6 @@ void NavigationSystem::UpdateCarving(float deltaTime) {
 
 void NavigationSystem::StepAgents(float deltaTime) {
   if (deltaTime <= 0) return;  // paused: agents hold still
-  ++steps_;
   // The agents list does not change during the step: nothing below enables or disables agents.
   // Agents do not see each other, so each takes its whole step in turn.
   for (const Handle<NavMeshAgent>& agent : agents_) {

@@ -49,8 +49,6 @@ class NavigationSystem final : public EngineSystem {
   // Grows whenever a mesh comes, goes or is carved: agents check their place and path then, and
   // those that found no place on the mesh try again.
   uint64_t epoch() const { return epoch_; }
-  // Counts the agent steps, so agents can keep a value for the rest of a frame.
-  uint64_t steps() const { return steps_; }
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
   void Register(NavMeshObstacle& obstacle);
@@ -66,7 +64,6 @@ class NavigationSystem final : public EngineSystem {
   std::vector<Handle<NavMeshAgent>> agents_;
   std::vector<Handle<NavMeshObstacle>> obstacles_;
   uint64_t epoch_ = 1;
-  uint64_t steps_ = 1;
 };
 
 // Adds the navigation system to `engine` once; later calls return the same one.

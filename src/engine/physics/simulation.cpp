@@ -107,6 +107,10 @@ Simulation::Simulation(Engine& engine, const CollisionMatrix& matrix)
   parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
   // We update the boxes of what moved ourselves; the rest of a level never moves.
   parts_->world.setForceUpdateAllAabbs(false);
+  // A moved box looks for its new neighbours once per step, all of them together in one walk
+  // of the two trees, rather than each on its own as it moves (dozens of characters move every
+  // step).
+  parts_->broadphase.m_deferedcollide = true;
   // Room for the touching pairs of a busy match, so that the lists do not grow mid-match the
   // first time a crowd piles up.
   constexpr size_t kTouchingPairs = 256;

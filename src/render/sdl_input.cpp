@@ -63,4 +63,27 @@ std::optional<InputEvent> TranslateEvent(const SDL_Event& e) {
   }
 }
 
+SdlInputForwarder::~SdlInputForwarder() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void SdlInputForwarder::Forward(engine::Engine& engine, const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // The event names a device index; the pad's other events name its instance id.
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+      pads_.push_back(pad);
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      engine::PushInputEvent(engine, InputEvent::Gamepad(InputEventType::GamepadAdded, id));
+    }
+  }
+  if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    std::erase_if(pads_, [&e](SDL_GameController* pad) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+      SDL_GameControllerClose(pad);
+      return true;
+    });
+  }
+  if (std::optional<InputEvent> translated = TranslateEvent(e)) engine::PushInputEvent(engine, std::move(*translated));
+}
+
 }  // namespace render

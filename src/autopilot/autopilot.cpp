@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "characters/ai/ai_world.h"
 #include "characters/ai/engage_transition.h"
 #include "characters/character.h"
+#include "collectibles/booster_buttons.h"
+#include "collectibles/collectible.h"
+#include "controls/player_controller.h"
 #include "controls/camera_config.h"
 #include "core/enum_uti.h"
 #include "engine/core/component.h"
@@ -20,6 +24,7 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/layers.h"
+#include "game/level_manager.h"
 #include "weapons/weapon_spawner.h"
 
 namespace autopilot {
@@ -35,6 +40,10 @@ constexpr float MELEE_REACH = 2.5f;
 constexpr float CLOSE_DANGER = 6;          // nearer than this a gunner runs instead of aiming
 constexpr float PICKUP_LOOK_SECONDS = 1;   // how often the pickups lying about are looked up
 constexpr float PICKUP_TAKEN = 0.3f;       // a pickup this close is being taken
+constexpr float COLLECTIBLE_DETOUR = 14;   // a power-up or a coin this near is worth the walk
+constexpr float HUNTER_DETOUR = 8;         // a monster only stoops for what is close
+constexpr float FREEZE_WHEN_NEAR = 7;      // an enemy this close: time to freeze everyone
+constexpr float SPEED_WHEN_HEARD = 1;      // hearing radii: a monster heard coming
 
 float YawTowards(const engine::Vector3& from, const engine::Vector3& to) {
   return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
@@ -76,6 +85,7 @@ hh::Character* NearestEnemy(hh::Character& player, float within, Accept accept =
 
 void Autopilot::Tick() {
   hh::Character* player = hh::ai::LevelPlayer();
+  if (!pressed_.empty()) controls_->ReleaseInjected(std::exchange(pressed_, {}));
   if (!player || !player->IsAlive || !player->CanMove()) {
     LiftHands();
     player_.Reset();
@@ -88,6 +98,7 @@ void Autopilot::Tick() {
     commandedYaw_ = bodyYaw;
   }
   Steer(*player, Decide(*player));
+  UseBoosters(*player);
 }
 
 Autopilot::Intent Autopilot::Decide(hh::Character& player) {
@@ -97,6 +108,12 @@ Autopilot::Intent Autopilot::Decide(hh::Character& player) {
 Autopilot::Intent Autopilot::Hunt(hh::Character& player) {
   Intent intent;
   hh::Character* prey = NearestEnemy(player, std::numeric_limits<float>::max());
+  const bool preyClose = prey && DistanceTo(player, *prey) < MELEE_REACH * 2;
+  if (const hh::Collectible* treat = preyClose ? nullptr : NearestCollectible(player, HUNTER_DETOUR)) {
+    intent.goal = treat->transform().position();
+    intent.hasGoal = true;
+    return intent;
+  }
   if (!prey) {
     intent.goal = WanderGoal(player);
     intent.hasGoal = true;
@@ -130,6 +147,11 @@ Autopilot::Intent Autopilot::Survive(hh::Character& player) {
       intent.hasGoal = true;
       return intent;
     }
+  }
+  if (const hh::Collectible* pickup = NearestCollectible(player, COLLECTIBLE_DETOUR)) {
+    intent.goal = pickup->transform().position();
+    intent.hasGoal = true;
+    return intent;
   }
   if (const WeaponPickerView* pickup = NearestPickup(player)) {
     intent.goal = pickup->position;
@@ -174,6 +196,46 @@ const Autopilot::WeaponPickerView* Autopilot::NearestPickup(hh::Character& playe
     }
   }
   return nearest;
+}
+
+const hh::Collectible* Autopilot::NearestCollectible(hh::Character& player, float within) const {
+  const hh::LevelManager* level = hh::LevelManager::Instance();
+  if (!level) return nullptr;
+  const hh::Collectible* nearest = nullptr;
+  float best = within;
+  for (const auto& handle : level->collectibles) {
+    const hh::Collectible* item = handle.Get();
+    if (!item || !item->IsAlive()) continue;
+    const float distance = engine::Distance(player.transform().position(), item->transform().position());
+    if (distance < best) {
+      best = distance;
+      nearest = item;
+    }
+  }
+  return nearest;
+}
+
+// Only free uses: a paid one would put an advert up in the middle of a scripted run.
+void Autopilot::UseBoosters(hh::Character& player) {
+  const hh::PlayerController* controls = hh::PlayerController::Instance();
+  if (!controls || !controls->IsShown()) return;
+  auto ready = [&](std::string_view control) {
+    const hh::BoosterButton* booster = controls->Booster(control);
+    return booster && booster->gameObject().activeInHierarchy() && booster->IsFreeUseLeft();
+  };
+  const hh::Character* near = NearestEnemy(player, FREEZE_WHEN_NEAR);
+  const hh::Character* heard = NearestEnemy(player, player.HearingRadius() * SPEED_WHEN_HEARD);
+  hh::ai::GunReading gun;
+  const bool lowOnBullets = hh::ai::ReadEquippedGun(player, gun) && gun.bullets * 3 < gun.capacity;
+  if (near && ready(engine::control::FREEZE)) return Press(engine::control::FREEZE);
+  if (heard && hh::EnumUti::IsHuman(player.role) && ready(engine::control::SPEED)) return Press(engine::control::SPEED);
+  if (ready(engine::control::VISION)) return Press(engine::control::VISION);
+  if (lowOnBullets && ready(engine::control::BUFF_MAGAZINE)) Press(engine::control::BUFF_MAGAZINE);
+}
+
+void Autopilot::Press(std::string_view control) {
+  controls_->PressInjected(control);
+  pressed_ = std::string(control);
 }
 
 engine::Vector3 Autopilot::WanderGoal(hh::Character& player) {

@@ -3,6 +3,8 @@
 // drags the look and presses buttons, and never touches the character directly. As a human it
 // runs from monsters it hears, picks up weapons and shoots what it sees; as a monster it hunts.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -16,6 +18,7 @@ class GameControls;
 
 namespace hh {
 class Character;
+class Collectible;
 class WeaponPicker;
 }
 
@@ -46,6 +49,11 @@ class Autopilot {
   Intent Survive(hh::Character& player);
   bool FleeFrom(hh::Character& player, const hh::Character& threat, Intent& intent);
   const WeaponPickerView* NearestPickup(hh::Character& player);
+  // The nearest pickup lying within `within` that the player may take, if any.
+  const hh::Collectible* NearestCollectible(hh::Character& player, float within) const;
+  // Presses a booster whose free use is still there when the moment fits it.
+  void UseBoosters(hh::Character& player);
+  void Press(std::string_view control);
   engine::Vector3 WanderGoal(hh::Character& player);
   void Steer(hh::Character& player, const Intent& intent);
   engine::Vector3 NextCorner(hh::Character& player, const engine::Vector3& goal);
@@ -61,6 +69,7 @@ class Autopilot {
   engine::Vector3 pathGoal_{0};
   float pathTime_ = -1;
   bool attackHeld_ = false;
+  std::string pressed_;  // the booster pressed last frame, let go now
   std::vector<WeaponPickerView> pickups_;
   std::vector<hh::WeaponPicker*> pickerScratch_;
   float pickupsTime_ = -1;

@@ -1,6 +1,7 @@
 #include "autopilot/match_report.h"
 
 #include "characters/character.h"
+#include "collectibles/booster_buttons.h"
 #include "engine/core/time.h"
 #include "game/game_fsm.h"
 #include "game/game_manager.h"
@@ -16,6 +17,11 @@ hh::GameState CurrentState() {
   return game && game->GameStateController ? game->GameStateController->CurrentGameState() : hh::GameState::LOBBY;
 }
 
+int Gold() {
+  hh::GameManager* game = hh::GameManager::Instance();
+  return game && game->profile ? game->GetProfile().GetGold() : 0;
+}
+
 const char* ResultName(hh::LevelResult result) {
   switch (result) {
     case hh::LevelResult::Win: return "win";
@@ -29,9 +35,15 @@ const char* ResultName(hh::LevelResult result) {
 
 MatchReport::MatchReport(std::FILE* out) : out_(out) {
   dieToken_ = hh::Character::OnDie.Subscribe([this](hh::Character& victim, hh::Character* killer) { OnDie(victim, killer); });
+  boosterToken_ = hh::BoosterButton::OnBoosterUsed.Subscribe([this](hh::BoosterButton&) {
+    if (inMatch_) ++current_.boosters;
+  });
 }
 
-MatchReport::~MatchReport() { hh::Character::OnDie.Unsubscribe(dieToken_); }
+MatchReport::~MatchReport() {
+  hh::Character::OnDie.Unsubscribe(dieToken_);
+  hh::BoosterButton::OnBoosterUsed.Unsubscribe(boosterToken_);
+}
 
 int MatchReport::Check() {
   const hh::GameState state = CurrentState();
@@ -53,6 +65,7 @@ void MatchReport::Begin() {
   current_.level = game ? game->CurrentLevel() : 0;
   current_.playerRole = level ? level->playerRole : hh::Role::Human;
   current_.startTime = engine::Time::time();
+  current_.startGold = Gold();
 }
 
 void MatchReport::End(hh::LevelResult result) {
@@ -60,11 +73,15 @@ void MatchReport::End(hh::LevelResult result) {
   ++ended_;
   const float seconds = engine::Time::time() - current_.startTime;
   totalSeconds_ += seconds;
+  // Picked up during the match: the win screen's pay-out comes after the match has ended.
+  const int gold = Gold() - current_.startGold;
+  totalGold_ += gold;
   RoleTally& tally = byRole_[current_.playerRole];
   ++tally.played;
   tally.won += result == hh::LevelResult::Win;
-  std::fprintf(out_, "match %d: level %d role %s quest %d result %s duration %.1fs kills", ended_, current_.level,
-               hh::RoleName(current_.playerRole), current_.quest, ResultName(result), seconds);
+  std::fprintf(out_, "match %d: level %d role %s quest %d result %s duration %.1fs gold %d boosters %d kills", ended_,
+               current_.level, hh::RoleName(current_.playerRole), current_.quest, ResultName(result), seconds, gold,
+               current_.boosters);
   if (current_.killsByWeapon.empty()) std::fprintf(out_, " none");
   for (const auto& [kind, count] : current_.killsByWeapon) std::fprintf(out_, " %s=%d", kind.c_str(), count);
   std::fprintf(out_, "\n");
@@ -76,7 +93,8 @@ void MatchReport::OnDie(hh::Character&, hh::Character* killer) {
 }
 
 void MatchReport::PrintSummary() const {
-  std::fprintf(out_, "summary: %d matches, mean duration %.1fs", ended_, ended_ ? totalSeconds_ / ended_ : 0.0f);
+  std::fprintf(out_, "summary: %d matches, mean duration %.1fs, mean gold %.1f", ended_,
+               ended_ ? totalSeconds_ / ended_ : 0.0f, ended_ ? static_cast<float>(totalGold_) / ended_ : 0.0f);
   for (const auto& [role, tally] : byRole_) {
     std::fprintf(out_, ", %s win rate %.2f (%d/%d)", hh::RoleName(role),
                  tally.played ? static_cast<float>(tally.won) / tally.played : 0.0f, tally.won, tally.played);

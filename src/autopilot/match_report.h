@@ -1,6 +1,7 @@
 #pragma once
 // The headless scoreboard: one line per match (level, the player's role, the side quest, the
-// result, its length in game seconds, kills by weapon kind) and a summary at the end.
+// result, its length in game seconds, the gold the player picked up, the boosters used, kills by
+// weapon kind) and a summary at the end.
 
 #include <cstdio>
 #include <map>
@@ -32,6 +33,8 @@ class MatchReport {
     hh::Role playerRole = hh::Role::Human;
     int quest = 0;
     float startTime = 0;
+    int startGold = 0;
+    int boosters = 0;
     std::map<std::string, int> killsByWeapon;
   };
   struct RoleTally {
@@ -47,8 +50,10 @@ class MatchReport {
   Match current_;
   int ended_ = 0;
   float totalSeconds_ = 0;
+  long totalGold_ = 0;
   std::map<hh::Role, RoleTally> byRole_;
   engine::EventToken dieToken_{};
+  engine::EventToken boosterToken_{};
 };
 
 // What killed: the kind of weapon the killer holds ("none" without a killer or a weapon).

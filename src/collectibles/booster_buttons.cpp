@@ -102,7 +102,7 @@ void BoosterButton::Apply() {
 void BoosterButton::Pay() {
   if (IsFreeUseLeft()) {
     SetFlag(Terms().freeUseFlag);
-    GiveEffect();
+    Give();
     SetActive(videoIcon, true);
     return;
   }
@@ -118,11 +118,17 @@ void BoosterButton::PayWithVideo() {
   engine::Handle<BoosterButton> self(this);
   const RewardAdStatus status = ads->ShowAdsReward(
       [self](int) {
-        if (BoosterButton* booster = self.Get()) booster->GiveEffect();
+        if (BoosterButton* booster = self.Get()) booster->Give();
       },
       Terms().placement, true);
   if (status == RewardAdStatus::NoInternet) Say(NO_INTERNET_MESSAGE);
   if (status == RewardAdStatus::NoVideoNoInterstitialReward) Say(NO_VIDEO_MESSAGE);
+}
+
+void BoosterButton::Give() {
+  engine::Handle<BoosterButton> self(this);
+  GiveEffect();
+  if (self) OnBoosterUsed.Invoke(*this);
 }
 
 void BoosterButton::RestartAdTimer() {

@@ -31,6 +31,9 @@ struct BoosterTerms {
 
 class BoosterButton : public engine::Component {
  public:
+  // A booster took its effect (free or paid), for the match's tally.
+  static inline engine::Event<BoosterButton&> OnBoosterUsed;
+
   engine::Handle<engine::GameObject> suggestHand;
   engine::Handle<engine::GameObject> videoIcon;
   engine::Handle<ButtonCooldown> cooldown;
@@ -53,6 +56,7 @@ class BoosterButton : public engine::Component {
 
  protected:
   virtual void GiveEffect() = 0;
+  void Give();
   // Free first (and remembered), else through a rewarded video.
   void Pay();
   void PayWithVideo();

@@ -91,6 +91,11 @@ void PlayerController::OnShown() {
   SetActive(VisionButton, true);
   SetActive(SpeedButton, true);
   SetActive(FreezeButton, true);
+  if (Character* player = LevelPlayer()) {
+    CharacterWeaponManager* weapons = player->WeaponManager();
+    Weapon* inUse = weapons && !weapons->IsNull() ? weapons->Weapons().front().Get() : nullptr;
+    FitTo(inUse ? inUse->User() : nullptr, *player);
+  }
 }
 
 bool PlayerController::Pressed(const engine::Handle<engine::GameObject>& button, std::string_view control) {
@@ -145,8 +150,13 @@ void PlayerController::ShowJoystick() {
 }
 
 void PlayerController::OnPlayerChangeWeapon(WeaponUser& weaponUser, Character& character) {
-  if (!character.isPlayer) return;
-  const bool gunner = weaponUser.IsGunner();
+  if (character.isPlayer) FitTo(&weaponUser, character);
+}
+
+// The match starts with whatever the player holds (perhaps nothing yet); every change of weapon
+// fits the canvas again.
+void PlayerController::FitTo(const WeaponUser* weaponUser, const Character& character) {
+  const bool gunner = weaponUser && weaponUser->IsGunner();
   SetActive(ReloadButton, gunner);
   SetActive(BuffMagazineButton, gunner);
   const LevelManager* level = LevelManager::Instance();

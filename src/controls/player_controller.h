@@ -69,6 +69,7 @@ class PlayerController : public engine::Component {
   void ReadButtons();
   void ToggleScope(bool in) const;
   void SwitchWeapon() const;
+  void FitTo(const WeaponUser* weaponUser, const Character& character);
   void ShowJoystick();
   // Pressed this frame, and the button is there to press (shown, not cooling down).
   static bool Pressed(const engine::Handle<engine::GameObject>& button, std::string_view control);

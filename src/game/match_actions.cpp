@@ -100,6 +100,14 @@ void IngameAction::OnEnter() {
 void IngameAction::OnUpdate() {
   if (engine::Input::GetKeyDown(engine::Key::Tab)) PauseGame();
   if (engine::Input::GetKeyUp(engine::Key::Tab)) ResumeGame();
+  // The pause control (Escape, the pad's start) pauses and, pressed again, resumes.
+  if (InputManager::GetPauseInputDown()) {
+    if (isPaused) {
+      ResumeGame();
+    } else {
+      PauseGame();
+    }
+  }
   if (isPaused) return;
   LevelManager* level = Level();
   if (!level) return;

@@ -15,6 +15,7 @@
 #include "game/game_fsm.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
+#include "ui/ui_controller.h"
 
 namespace hh {
 
@@ -77,6 +78,7 @@ void MatchPrompts::Build() {
   playPrompt = &Prompt(gameObject(), "Play", "PLAY", Play);
   rolePrompt = &Prompt(gameObject(), "KeepRole", "KEEP MY ROLE", KeepRole);
   continuePrompt = &Prompt(gameObject(), "Continue", "CONTINUE", Continue);
+  pausePrompt = &Prompt(gameObject(), "Resume", "PAUSED - RESUME (Esc)", Resume);
 }
 
 void MatchPrompts::Play() {
@@ -110,16 +112,24 @@ void MatchPrompts::Update() {
   UpdateMouseCapture(state);
 }
 
+// While playing the mouse is captured for mouse look; a pause gives it back, and so does leaving
+// the window, until the player clicks in the game again.
 void MatchPrompts::UpdateMouseCapture(int state) {
-  if (!Is(state, GameState::IN_GAME)) {
+  const UiController* ui = UiController::Instance();
+  const bool paused = ui && ui->IsShown(Screen::PauseScreen);
+  Show(pausePrompt, Is(state, GameState::IN_GAME) && paused);
+  if (!Is(state, GameState::IN_GAME) || paused) {
     mouseGivenBack_ = false;
     engine::Input::SetMouseCaptured(false);
     return;
   }
-  // Escape, or leaving the window, gives the mouse back until the player clicks in the game.
-  if (engine::Input::GetKeyDown(engine::Key::Escape) || !engine::Input::hasFocus()) mouseGivenBack_ = true;
+  if (!engine::Input::hasFocus()) mouseGivenBack_ = true;
   else if (mouseGivenBack_ && engine::Input::GetMouseButtonDown(0)) mouseGivenBack_ = false;
   engine::Input::SetMouseCaptured(!mouseGivenBack_);
+}
+
+void MatchPrompts::Resume() {
+  if (UiController* ui = UiController::Instance()) ui->PressResume();
 }
 
 }  // namespace hh

@@ -1,9 +1,9 @@
 #pragma once
 // Until the lobby and result screens arrive, the few prompts a person needs to get through a run
 // at the desktop: PLAY in the lobby, KEEP MY ROLE when a role is offered, CONTINUE after the
-// result (each also on Enter, or the pad's A button through the Jump control). While a match is
-// on, the mouse is captured for mouse look and the mouse buttons fire; Escape, or the window
-// losing focus, gives the mouse back and a click takes it again.
+// result (each also on Enter, or the pad's A button through the Jump control), and RESUME while
+// the match is paused. While a match is on, the mouse is captured for mouse look and the mouse
+// buttons fire; a pause (Escape) or the window losing focus gives the mouse back.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -30,10 +30,12 @@ class MatchPrompts : public engine::Component {
   static void Play();
   static void KeepRole();
   static void Continue();
+  static void Resume();
 
   engine::Handle<engine::GameObject> playPrompt;
   engine::Handle<engine::GameObject> rolePrompt;
   engine::Handle<engine::GameObject> continuePrompt;
+  engine::Handle<engine::GameObject> pausePrompt;
 
  private:
   void Build();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
 #include "engine/ui/button.h"
@@ -44,12 +45,18 @@ TEST_F(MatchPromptsTest, EnterPlaysFromTheLobbyAndTheMouseIsCapturedOnlyInTheMat
   EXPECT_FALSE(Shown(prompts.playPrompt));
   EXPECT_TRUE(engine::Input::mouseCaptured());
 
-  inject.TapKey(engine::Key::Escape);
+  inject.TapKey(engine::Key::Escape);  // pauses: the mouse is given back
   Frames(2);
   EXPECT_FALSE(engine::Input::mouseCaptured());
+  EXPECT_TRUE(Shown(prompts.pausePrompt));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
   inject.Click({300, 300});
   Frames(2);
+  EXPECT_FALSE(engine::Input::mouseCaptured()) << "a paused match keeps the pointer";
+  inject.TapKey(engine::Key::Escape);  // resumes
+  Frames(2);
   EXPECT_TRUE(engine::Input::mouseCaptured());
+  EXPECT_FALSE(Shown(prompts.pausePrompt));
   inject.LoseFocus();
   Frames(1);
   inject.GainFocus();

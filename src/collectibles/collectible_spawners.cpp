@@ -1,5 +1,6 @@
 #include "collectibles/collectible_spawners.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -126,7 +127,13 @@ const std::string& CollectibleSpawnerBase::KindName() const {
   return collectibleParameter ? collectibleParameter->name : none;
 }
 
-std::string CollectibleSpawnerBase::ItemName(size_t index) const { return KindName() + " " + std::to_string(index); }
+void CollectibleSpawnerBase::Numbered(const std::string& stem, size_t index, std::string& name) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  name.assign(stem).append(1, ' ').append(digits, end);
+}
+
+void CollectibleSpawnerBase::ItemName(size_t index, std::string& name) const { Numbered(KindName(), index, name); }
 
 void CollectibleSpawnerBase::ReturnAll() {
   CollectibleContainer* pool = Pool();
@@ -147,7 +154,8 @@ void CollectibleSpawnerBase::Spawn() {
     Collectible* item = points_[i] ? pool->GetCollectible(*collectibleParameter, true) : nullptr;
     if (item) {
       item->transform().SetPosition(*points_[i]);
-      item->gameObject().name = ItemName(i);
+      ItemName(i, name_);
+      if (item->gameObject().name != name_) item->gameObject().name = name_;
     }
     collectibles.emplace_back(item);
   }
@@ -164,7 +172,7 @@ void DirectSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) 
   if (std::optional<engine::Vector3> at = OnMesh(transform().position(), NO_LIMIT)) points.push_back(at);
 }
 
-std::string DirectSpawner::ItemName(size_t) const { return KindName(); }
+void DirectSpawner::ItemName(size_t, std::string& name) const { name.assign(KindName()); }
 
 void LineSpawner::MakePositions() {
   positionsMade_ = true;
@@ -203,7 +211,7 @@ void CircleOutlineSpawner::Layout(std::vector<std::optional<engine::Vector3>>& p
   points.assign(collectiblePositions.begin(), collectiblePositions.end());
 }
 
-std::string CircleOutlineSpawner::ItemName(size_t index) const { return name() + " " + std::to_string(index); }
+void CircleOutlineSpawner::ItemName(size_t index, std::string& name) const { Numbered(this->name(), index, name); }
 
 void CircleSpawner::Layout(std::vector<std::optional<engine::Vector3>>& points) {
   LayoutDraws draws(name(), spawnCount_++);

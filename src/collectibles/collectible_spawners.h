@@ -49,21 +49,25 @@ class CollectibleSpawnerBase : public engine::Component, public ICollectibleSpaw
  protected:
   // The points to place at this time; an empty optional is a slot with no mesh.
   virtual void Layout(std::vector<std::optional<engine::Vector3>>& points) = 0;
-  // The item name: the kind's and its index (the direct spawner: the kind's alone).
-  virtual std::string ItemName(size_t index) const;
+  // Writes the item's name into `name`: the kind's and its index (the ring: the spawner's and
+  // the index; the direct spawner: the kind's alone).
+  virtual void ItemName(size_t index, std::string& name) const;
   const std::string& KindName() const;
+  static void Numbered(const std::string& stem, size_t index, std::string& name);
 
   std::vector<engine::Handle<Collectible>> collectibles;
   bool placed_ = false;
 
  private:
-  std::vector<std::optional<engine::Vector3>> points_;  // kept: a new layout allocates nothing
+  // Kept between layouts, so laying the same items out again allocates nothing.
+  std::vector<std::optional<engine::Vector3>> points_;
+  std::string name_;
 };
 
 class DirectSpawner : public CollectibleSpawnerBase {
  protected:
   void Layout(std::vector<std::optional<engine::Vector3>>& points) override;
-  std::string ItemName(size_t index) const override;
+  void ItemName(size_t index, std::string& name) const override;
 };
 
 class LineSpawner : public CollectibleSpawnerBase {
@@ -91,7 +95,7 @@ class CircleOutlineSpawner : public CollectibleSpawnerBase {
 
  protected:
   void Layout(std::vector<std::optional<engine::Vector3>>& points) override;
-  std::string ItemName(size_t index) const override;
+  void ItemName(size_t index, std::string& name) const override;
 
  private:
   void MakePositions();

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
+#include "core/alloc_counter.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_container.h"
 #include "collectibles/collectible_spawners.h"
@@ -50,10 +50,10 @@ void BM_TickWithCollectibles(benchmark::State& state) {
   // allocations, the same with or without pickups): the controls are put away for the measure.
   hh::PlayerController::Instance()->gameObject().SetActive(false);
   match.MakeUndying();
-  const long before = bench::AllocationCount();
+  const long before = testing_support::ProcessAllocationCount();
   for (auto _ : state) match.UndyingFrame();
   state.counters["allocs_per_tick"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(testing_support::ProcessAllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TickWithCollectibles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
@@ -63,14 +63,14 @@ void BM_Collectors(benchmark::State& state) {
   if (!match.Start(kCharacters)) return state.SkipWithError("the match did not start");
   hh::LevelManager& level = CrowdedMatch::Level();
   OutOfReach(level);
-  const long before = bench::AllocationCount();
+  const long before = testing_support::ProcessAllocationCount();
   for (auto _ : state) {
     for (const auto& c : level.characters) {
       if (c) c->collector->Collect();
     }
   }
   state.counters["allocs_per_iteration"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(testing_support::ProcessAllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Collectors)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
@@ -86,10 +86,10 @@ void BM_SpawnersRelayout(benchmark::State& state) {
     }
   };
   layOut();  // the first layout sizes every buffer
-  const long before = bench::AllocationCount();
+  const long before = testing_support::ProcessAllocationCount();
   for (auto _ : state) layOut();
   state.counters["allocs_per_iteration"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(testing_support::ProcessAllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SpawnersRelayout)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

@@ -17,6 +17,8 @@
 #include "presentation/view_rig.h"
 #include "render/content_locator.h"
 #include "render/desktop.h"
+#include "services/ad_overlay.h"
+#include "services/loading_start_manager.h"
 #include "ui/hud/match_hud.h"
 #include "ui/hud/match_prompts.h"
 
@@ -39,6 +41,7 @@ int RunWindowed(engine::Engine& engine, const app::Options& options) {
   hh::ViewRig::Create(engine);
   hh::MatchHud::Create(engine);
   hh::MatchPrompts& prompts = hh::MatchPrompts::Create(engine);
+  hh::AdOverlay::Create(engine, options.autoplay);
   std::unique_ptr<autopilot::Autopilot> pilot;
   if (options.autoplay) {
     pilot = std::make_unique<autopilot::Autopilot>(engine::InstallInput(engine).controls());
@@ -84,12 +87,14 @@ int main(int argc, char** argv) {
   boot.characters = options->characters;
   boot.verbose = options->verbose;
   boot.offline = options->offline;
+  boot.remoteConfigUrl = options->remoteConfigUrl;
 
   int status = 0;
   {
     engine::Engine engine;
     auto services = hh::Boot(engine, boot);
     if (!services) return 1;
+    hh::LoadingStartManager::Create(engine, {options->autoplay});
     status = options->headless ? app::RunHeadless(engine, *options) : RunWindowed(engine, *options);
   }
   engine::Prefs::Close();

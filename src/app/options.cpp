@@ -28,6 +28,7 @@ const char* UsageText() {
          "  --characters N        fill every match to N characters (at most 200): the extra computer\n"
          "                        characters are split between the sides as the level splits its own\n"
          "  --offline             behave as if there were no network\n"
+         "  --remote-config URL   fetch the remote tuning values from URL (http or https)\n"
          "  --screenshot FILE     with --frames N: write a PNG of the last frame, then exit (needs a window)\n"
          "  --fullscreen, --windowed\n"
          "  --verbose             keep the engine log on\n"
@@ -70,6 +71,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--data-dir") ok = value(o.dataDir);
     else if (a == "--content") ok = value(o.contentDir);
     else if (a == "--screenshot") ok = value(o.screenshot);
+    else if (a == "--remote-config") ok = value(o.remoteConfigUrl);
     else if (a == "--level") {
       int level = 0;
       ok = number(level);

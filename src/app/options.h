@@ -19,6 +19,7 @@ struct Options {
   std::optional<int> level;
   int characters = 0;  // 0: each level's own count
   bool offline = false;
+  std::string remoteConfigUrl;  // empty: platform.json's, or the local remote_config.json
   std::string screenshot;
   std::optional<bool> fullscreen;
   bool verbose = false;

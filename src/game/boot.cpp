@@ -36,6 +36,7 @@ std::unique_ptr<platform::Services> Boot(engine::Engine& engine, const BootOptio
   InstallSystems(engine);
   auto services = std::make_unique<platform::Services>(options.dataDir);
   if (options.offline) services->settings().network = false;
+  if (!options.remoteConfigUrl.empty()) services->settings().remoteConfigUrl = options.remoteConfigUrl;
 
   engine::Content::SetRoot(options.contentDir);
   engine::Assets::InstallSceneBuilder(engine);

@@ -24,6 +24,7 @@ struct BootOptions {
   int characters = 0;             // every match filled to this many characters; 0: the level's own
   bool verbose = false;           // keep the engine log on
   bool offline = false;           // the device has no network
+  std::string remoteConfigUrl;    // overrides platform.json's remoteConfigUrl when set
 };
 
 // Installs the engine's systems (physics, navigation, input, UI, silent audio — the desktop

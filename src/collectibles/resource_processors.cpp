@@ -1,5 +1,6 @@
 #include "collectibles/resource_processors.h"
 
+#include <cmath>
 #include <limits>
 
 #include "characters/character.h"
@@ -14,6 +15,7 @@
 #include "engine/scene_view/mesh_renderer.h"
 #include "game/game_manager.h"
 #include "progression/profile.h"
+#include "services/analytics.h"
 #include "ui/ui_controller.h"
 #include "weapons/weapon_user.h"
 
@@ -66,7 +68,11 @@ PlayerResourceProcessor::PlayerResourceProcessor(Collector& collector, const Col
   if (!c || !c->isPlayer || !game || !game->profile) return;
   const int whole = static_cast<int>(std::lround(resource.amount));
   if (resource.collectibleType == CollectibleType::Gold) game->GetProfile().AddGold(whole, "Collectible");
-  if (resource.collectibleType == CollectibleType::Key) game->GetProfile().AddKey(whole, "Collectible");
+  if (resource.collectibleType != CollectibleType::Key) return;
+  game->GetProfile().AddKey(whole, "Collectible");
+  // Both calls on every key: each sends its event once in an install, the second after the first.
+  Analytics::LogLevelCollectKeyTheFirst(game->dataLevel.displayLevel);
+  Analytics::LogLevelCollectKeyTheSecond(game->dataLevel.displayLevel);
 }
 
 // --- Invisibility -----------------------------------------------------------------------------

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_container.h"
 #include "collectibles/collectible_parameter.h"
 #include "collectibles/collectible_spawners.h"
 #include "collectibles/collector.h"
 #include "core/prefab_storage.h"
+#include "services/analytics.h"
 #include "engine/input/input_injector.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/match_fixture.h"
@@ -89,6 +94,8 @@ TEST_F(CollectiblesScenario, ABrokenThingsKeyIsACollectibleThePlayerCanTake) {
   EXPECT_FALSE(key->IsAlive());
   EXPECT_EQ(f.game().GetProfile().GetKey(), keys + 1);
   EXPECT_TRUE(f.game().dataLevel.isKeyCollected);
+  const std::vector<std::string>& sent = hh::Analytics::SentEvents();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "collect_key_first_lvl_1"), sent.end());
 }
 
 TEST_F(CollectiblesScenario, AKeyFoundBeforeStartsTaken) {

@@ -3,6 +3,7 @@
 #include "characters/character.h"
 #include "characters/content_refs.h"
 #include "characters/health.h"
+#include "collectibles/cooldown_sprite.h"
 #include "engine/scene_view/billboard.h"
 
 namespace hh {
@@ -23,7 +24,10 @@ void WorldspaceHealthBar::Start() {
   if (!character) character = gameObject().GetComponentInParent<Character>();
   if (!HealthBarImage) HealthBarImage = gameObject().GetComponentInChildren<engine::Billboard>(true);
   if (Character* c = character.Get(); c && !health) health = &c->GetHealth();
-  if (engine::Billboard* image = HealthBarImage.Get()) fullWidth_ = image->size.x;
+  CooldownSprite* sprite = gameObject().GetComponent<CooldownSprite>();
+  if (!sprite) sprite = &gameObject().AddComponent<CooldownSprite>();
+  if (!sprite->cooldownBar) sprite->cooldownBar = HealthBarImage;
+  bar_ = sprite;
 }
 
 void WorldspaceHealthBar::Update() {
@@ -35,7 +39,7 @@ void WorldspaceHealthBar::Update() {
   bool show = !c->isPlayer && c->IsAlive;
   if (HideFullHealthBar) show = show && fillAmount_ > 0 && fillAmount_ < 1;
   image->SetEnabled(show);
-  image->size.x = fullWidth_ * fillAmount_;
+  if (CooldownSprite* sprite = bar_.Get()) sprite->SetValue(fillAmount_);
 }
 
 }  // namespace hh

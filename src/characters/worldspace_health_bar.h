@@ -1,7 +1,7 @@
 #pragma once
 // The health bar over a computer character: its fill is the character's current share of
 // health, and with HideFullHealthBar it only shows while the character is hurt but alive.
-// Drawn as a billboard whose width follows the fill; it turns to the camera by itself.
+// Drawn as a camera-facing bar (CooldownSprite) over the billboard of its fill.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -13,6 +13,7 @@ class Billboard;
 namespace hh {
 
 class Character;
+class CooldownSprite;
 class Health;
 
 class WorldspaceHealthBar : public engine::Component {
@@ -29,7 +30,7 @@ class WorldspaceHealthBar : public engine::Component {
   void Update() override;
 
  private:
-  float fullWidth_ = 1;
+  engine::Handle<CooldownSprite> bar_;  // draws the fill
   float fillAmount_ = 1;
 };
 

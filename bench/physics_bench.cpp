@@ -7,16 +7,24 @@
 //   hidehunt_bench --benchmark_filter='Physics' --benchmark_repetitions=5
 //
 // Counters: us_* are microseconds per query (mean over the iteration's batches; read the median
-// over repetitions); allocs_per_query counts calls of operator new during the timed queries.
+// over repetitions); x_vs_* our time over theirs; allocs_per_query counts allocations (at
+// malloc) during our timed queries. Before a figure is timed, every query of its batch is asked
+// of each side and their answers compared; a figure whose sides disagree is not timed at all.
+// The bare sides hold what ours answers from: every solid collider (triggers left out on all
+// sides) of the layers asked for.
 
 #include <benchmark/benchmark.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <embree3/rtcore.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,13 +33,14 @@
 #include "../tests/fixtures/physics/office_level.h"
 #include "core/alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/query_scene.h"
 #include "engine/physics/simulation.h"
-
 
 namespace {
 
@@ -41,39 +50,61 @@ using Clock = std::chrono::steady_clock;
 constexpr float kRayLength = 20;
 constexpr float kOverlapRadius = 2;
 constexpr int kBatch = 256;
-// Triggers (the pickups) are left out on both sides so every library does the same work.
+// The layers asked for; triggers are left out of every side, so every library does the same work.
 const int kMask = kDefaultRaycastLayers & ~LayerMask::Bit(Layers::Collectibles);
+// Answers within this of each other (distances, or a shape this near the sphere's surface) are
+// the same answer: the libraries' float arithmetic differs in the last digits.
+constexpr float kSameAnswer = 1e-3f;
+// Bullet's tests against its convex primitives stop short by up to a couple of centimetres (its
+// collision margins); within that, its answer is the same as ours.
+constexpr float kBulletSlack = 0.025f;
 
 struct Ray {
   Vector3 origin, direction;
 };
 
-// The bare-Embree copy of the level: boxes as triangle meshes (Embree's own fast path),
-// capsules as one user geometry.
+// One solid collider as the bare sides see it.
+struct Solid {
+  const Collider* collider;
+  WorldShape shape;
+  unsigned layerBit;
+};
+
+std::vector<Solid> SolidColliders(Engine& engine) {
+  std::vector<Collider*> colliders;
+  engine.FindObjectsOfType(colliders);
+  std::vector<Solid> solids;
+  for (const Collider* c : colliders) {
+    if (c->isTrigger() || !c->WorldShapeNow().IsValid()) continue;
+    solids.push_back({c, c->WorldShapeNow(), static_cast<unsigned>(LayerMask::Bit(c->gameObject().layer()))});
+  }
+  return solids;
+}
+
+// The bare-Embree copies of the level. For rays, boxes as triangle meshes (Embree's own fast
+// path) and the other shapes as one user geometry; for overlaps, one box per collider, as ours
+// files them, each tested exactly as ours tests it.
 class BareEmbreeScene {
  public:
-  explicit BareEmbreeScene(Engine& engine) {
+  explicit BareEmbreeScene(std::vector<Solid> solids) : solids_(std::move(solids)) {
     device_ = rtcNewDevice("threads=1");
-    scene_ = rtcNewScene(device_);
-    std::vector<BoxCollider*> boxes;
-    engine.FindObjectsOfType(boxes);
-    for (BoxCollider* box : boxes) AddBox(*box);
-    std::vector<CharacterController*> controllers;
-    engine.FindObjectsOfType(controllers);
-    for (CharacterController* c : controllers) capsules_.push_back(c->WorldShapeNow());
-    RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
-    rtcSetGeometryUserPrimitiveCount(g, static_cast<unsigned>(capsules_.size()));
-    rtcSetGeometryUserData(g, this);
-    rtcSetGeometryMask(g, static_cast<unsigned>(LayerMask::Bit(Layers::Player)));
-    rtcSetGeometryBoundsFunction(g, CapsuleBounds, nullptr);
-    rtcSetGeometryIntersectFunction(g, CapsuleIntersect);
-    rtcCommitGeometry(g);
-    capsuleGeometry_ = rtcAttachGeometry(scene_, g);
-    rtcReleaseGeometry(g);
-    rtcCommitScene(scene_);
+    rays_ = rtcNewScene(device_);
+    for (size_t i = 0; i < solids_.size(); ++i) {
+      if (solids_[i].shape.kind == ShapeKind::Box) {
+        AddBox(solids_[i]);
+      } else {
+        others_.push_back(static_cast<unsigned>(i));
+      }
+    }
+    AddUserGeometry(rays_, static_cast<unsigned>(others_.size()), OtherBounds, OtherIntersect);
+    rtcCommitScene(rays_);
+    boxes_ = rtcNewScene(device_);
+    AddUserGeometry(boxes_, static_cast<unsigned>(solids_.size()), SolidBounds, nullptr);
+    rtcCommitScene(boxes_);
   }
   ~BareEmbreeScene() {
-    rtcReleaseScene(scene_);
+    rtcReleaseScene(rays_);
+    rtcReleaseScene(boxes_);
     rtcReleaseDevice(device_);
   }
 
@@ -84,30 +115,33 @@ class BareEmbreeScene {
     rh.ray = {r.origin.x, r.origin.y, r.origin.z, 0, r.direction.x, r.direction.y, r.direction.z, 0,
               kRayLength, static_cast<unsigned>(kMask), 0, 0};
     rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(scene_, &context, &rh);
+    rtcIntersect1(rays_, &context, &rh);
     distance = rh.ray.tfar;
     return rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
   }
 
-  int PointQuery(const Vector3& center) const {
-    struct Count {
-      int n = 0;
-    } count;
-    RTCPointQuery q{center.x, center.y, center.z, 0, kOverlapRadius};
+  // The colliders within kOverlapRadius of `center` go to `found` (when given); returns how many.
+  int Overlap(const Vector3& center, std::vector<const Collider*>* found = nullptr) const {
+    Overlapping q{this, center, 0, found};
+    RTCPointQuery query{center.x, center.y, center.z, 0, kOverlapRadius};
     RTCPointQueryContext context;
     rtcInitPointQueryContext(&context);
-    rtcPointQuery(scene_, &q, &context, [](RTCPointQueryFunctionArguments* a) {
-      ++static_cast<Count*>(a->userPtr)->n;
-      return false;
-    }, &count);
-    return count.n;
+    rtcPointQuery(boxes_, &query, &context, OverlapSolid, &q);
+    return q.count;
   }
 
  private:
-  void AddBox(const BoxCollider& box) {
+  struct Overlapping {
+    const BareEmbreeScene* scene;
+    Vector3 center;
+    int count;
+    std::vector<const Collider*>* found;
+  };
+
+  void AddBox(const Solid& solid) {
     RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, 8));
-    const auto corners = box.WorldCorners();
+    const auto corners = static_cast<const BoxCollider*>(solid.collider)->WorldCorners();
     for (int i = 0; i < 8; ++i) {
       v[3 * i] = corners[static_cast<size_t>(i)].x;
       v[3 * i + 1] = corners[static_cast<size_t>(i)].y;
@@ -120,43 +154,142 @@ class BareEmbreeScene {
       const unsigned tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
       for (int k = 0; k < 6; ++k) t[6 * f + k] = tri[k];
     }
-    rtcSetGeometryMask(g, static_cast<unsigned>(LayerMask::Bit(box.gameObject().layer())));
+    rtcSetGeometryMask(g, solid.layerBit);
     rtcCommitGeometry(g);
-    rtcAttachGeometry(scene_, g);
+    rtcAttachGeometry(rays_, g);
     rtcReleaseGeometry(g);
   }
-  static void CapsuleBounds(const RTCBoundsFunctionArguments* a) {
-    const auto* self = static_cast<const BareEmbreeScene*>(a->geometryUserPtr);
-    const Bounds b = self->capsules_[a->primID].WorldBounds();
-    *a->bounds_o = RTCBounds{b.min().x, b.min().y, b.min().z, 0, b.max().x, b.max().y, b.max().z, 0};
+  void AddUserGeometry(RTCScene scene, unsigned count, RTCBoundsFunction bounds, RTCIntersectFunctionN intersect) {
+    RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserPrimitiveCount(g, count);
+    rtcSetGeometryUserData(g, this);
+    rtcSetGeometryBoundsFunction(g, bounds, nullptr);
+    if (intersect) rtcSetGeometryIntersectFunction(g, intersect);
+    rtcCommitGeometry(g);
+    rtcAttachGeometry(scene, g);
+    rtcReleaseGeometry(g);
   }
-  static void CapsuleIntersect(const RTCIntersectFunctionNArguments* a) {
+  static RTCBounds ToRtc(const Bounds& b) {
+    return RTCBounds{b.min().x, b.min().y, b.min().z, 0, b.max().x, b.max().y, b.max().z, 0};
+  }
+  static void OtherBounds(const RTCBoundsFunctionArguments* a) {
+    const auto* self = static_cast<const BareEmbreeScene*>(a->geometryUserPtr);
+    *a->bounds_o = ToRtc(self->solids_[self->others_[a->primID]].shape.WorldBounds());
+  }
+  static void SolidBounds(const RTCBoundsFunctionArguments* a) {
+    const auto* self = static_cast<const BareEmbreeScene*>(a->geometryUserPtr);
+    *a->bounds_o = ToRtc(self->solids_[a->primID].shape.WorldBounds());
+  }
+  static void OtherIntersect(const RTCIntersectFunctionNArguments* a) {
     const auto* self = static_cast<const BareEmbreeScene*>(a->geometryUserPtr);
     auto* rh = reinterpret_cast<RTCRayHit*>(a->rayhit);
+    const Solid& solid = self->solids_[self->others_[a->primID]];
+    if ((solid.layerBit & rh->ray.mask) == 0) return;
     const Vector3 o(rh->ray.org_x, rh->ray.org_y, rh->ray.org_z), d(rh->ray.dir_x, rh->ray.dir_y, rh->ray.dir_z);
     float t;
     Vector3 n;
-    if (!self->capsules_[a->primID].RayEnter(o, d, rh->ray.tfar, t, n)) return;
+    if (!solid.shape.RayEnter(o, d, rh->ray.tfar, t, n)) return;
     rh->ray.tfar = t;
     rh->hit.geomID = a->geomID;
     rh->hit.primID = a->primID;
   }
+  static bool OverlapSolid(RTCPointQueryFunctionArguments* a) {
+    auto* q = static_cast<Overlapping*>(a->userPtr);
+    const Solid& solid = q->scene->solids_[a->primID];
+    if ((solid.layerBit & static_cast<unsigned>(kMask)) == 0) return false;
+    if (solid.shape.SqrDistanceTo(q->center) > kOverlapRadius * kOverlapRadius) return false;
+    ++q->count;
+    if (q->found) q->found->push_back(solid.collider);
+    return false;
+  }
 
+  std::vector<Solid> solids_;
+  std::vector<unsigned> others_;  // indices of the solids that are not boxes
   RTCDevice device_;
-  RTCScene scene_;
-  std::vector<WorldShape> capsules_;
-  unsigned capsuleGeometry_ = 0;
+  RTCScene rays_;
+  RTCScene boxes_;
 };
 
-// Bullet's answers on the simulation's own collision world (the same colliders).
-struct ContactCounter final : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* last = nullptr;
-  int objects = 0;
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper* other, int, int) override {
-    if (other->getCollisionObject() != last) ++objects;
-    last = other->getCollisionObject();
-    return 0;
+// A bare Bullet world for overlaps: every solid collider as Bullet's own primitive (box, sphere,
+// capsule), which it tests contacts against far faster than the triangle meshes the simulation
+// gives its static boxes (those are for exact sweeps).
+class BareBulletWorld {
+ public:
+  explicit BareBulletWorld(const std::vector<Solid>& solids) {
+    for (const Solid& solid : solids) {
+      auto object = std::make_unique<btCollisionObject>();
+      shapes_.push_back(MakeShape(solid.shape));
+      object->setCollisionShape(shapes_.back().get());
+      object->setWorldTransform(PoseOf(solid.shape));
+      object->setUserPointer(const_cast<Collider*>(solid.collider));
+      world_.addCollisionObject(object.get(), static_cast<int>(solid.layerBit), -1);
+      objects_.push_back(std::move(object));
+    }
+    world_.updateAabbs();
+    probe_.setCollisionShape(&sphere_);
+  }
+  ~BareBulletWorld() {
+    for (auto& object : objects_) world_.removeCollisionObject(object.get());
+  }
+
+  // The colliders Bullet finds touching a sphere of kOverlapRadius at `center`.
+  int Overlap(const Vector3& center, std::vector<const Collider*>* found = nullptr) {
+    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    Touching touching(found);
+    touching.m_collisionFilterGroup = -1;
+    touching.m_collisionFilterMask = kMask;
+    world_.contactTest(&probe_, touching);
+    return touching.objects;
+  }
+
+ private:
+  struct Touching final : btCollisionWorld::ContactResultCallback {
+    explicit Touching(std::vector<const Collider*>* found) : found(found) {}
+    // Bullet hands on points a little apart too (within a threshold that grows with the shape's
+    // size); only those touching count.
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper* other, int, int) override {
+      if (point.getDistance() > 0 || other->getCollisionObject() == last) return 0;
+      last = other->getCollisionObject();
+      ++objects;
+      if (found) found->push_back(static_cast<const Collider*>(last->getUserPointer()));
+      return 0;
+    }
+    std::vector<const Collider*>* found;
+    const btCollisionObject* last = nullptr;
+    int objects = 0;
+  };
+  static std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& s) {
+    switch (s.kind) {
+      case ShapeKind::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+        box->setMargin(std::min(box->getMargin(), 0.5f * std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z})));
+        return box;
+      }
+      case ShapeKind::Sphere:
+        return std::make_unique<btSphereShape>(s.radius);
+      case ShapeKind::Capsule:
+        return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
+    }
+    return nullptr;
+  }
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_{&dispatcher_, &broadphase_, &configuration_};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  btSphereShape sphere_{kOverlapRadius};
+  btCollisionObject probe_;
+};
+
+// Bullet's nearest solid hit on the simulation's own world, triggers passed through.
+struct SolidClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return ClosestRayResultCallback::needsCollision(proxy) && object->hasContactResponse();
   }
 };
 
@@ -173,9 +306,9 @@ struct Bench {
   physics_fixture::BenchLevel level;
   std::vector<Ray> rays;
   std::vector<Vector3> centers;
+  std::vector<Solid> solids;
   std::unique_ptr<BareEmbreeScene> bare;
-  btSphereShape sphere{kOverlapRadius};
-  btCollisionObject probe;
+  std::unique_ptr<BareBulletWorld> bareBullet;
 
   explicit Bench(const std::string& key) : level(LoadLevel(engine, key)) {
     engine.Step(1 / 60.0f);
@@ -184,44 +317,113 @@ struct Bench {
     std::vector<Collider*> colliders;
     engine.FindObjectsOfType(colliders);
     // Rays from where characters stand and look: over the level's ground, from knee to head
-    // height, mostly level.
+    // height, mostly level; none starts within Bullet's slack of a collider, where Bullet takes
+    // no hit.
     const Bounds bounds = physics_fixture::LevelBounds(engine);
     const Vector3 lo = bounds.min(), hi = bounds.max();
     const float ground = lo.y + 0.5f;
     Random::InitState(11);
     while (rays.size() < 4096) {
       const Vector3 o(Random::Range(lo.x, hi.x), Random::Range(ground + 0.2f, ground + 2.5f), Random::Range(lo.z, hi.z));
-      bool inside = false;
-      for (const Collider* c : colliders) inside = inside || c->WorldShapeNow().Contains(o);
-      if (inside) continue;
+      const float clearance = 2 * kBulletSlack;
+      bool nearOne = false;
+      for (const Collider* c : colliders) nearOne = nearOne || c->WorldShapeNow().SqrDistanceTo(o) < clearance * clearance;
+      if (nearOne) continue;
       Vector3 d = Random::onUnitSphere();
       d.y *= 0.3f;  // sight lines and shots run mostly level
       rays.push_back({o, Normalized(d)});
       centers.push_back(o);
     }
-    bare = std::make_unique<BareEmbreeScene>(engine);
-    probe.setCollisionShape(&sphere);
+    solids = SolidColliders(engine);
+    bare = std::make_unique<BareEmbreeScene>(solids);
+    bareBullet = std::make_unique<BareBulletWorld>(solids);
   }
 
-  bool BulletRay(const Ray& r) const {
-    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
-    const btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * kRayLength;
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+  // How far the ray goes: to what it hits, or its whole length.
+  float OurRay(const Ray& r, RaycastHit& hit) const {
+    const bool hits = Physics::Raycast(r.origin, r.direction, hit, kRayLength, kMask, QueryTriggerInteraction::Ignore);
+    return hits ? hit.distance : kRayLength;
+  }
+
+  bool NearSomeSurface(const Vector3& p, float within) const {
+    return std::any_of(solids.begin(), solids.end(),
+                       [&](const Solid& s) { return s.shape.SqrDistanceTo(p) <= within * within; });
+  }
+
+  bool BulletRay(const Ray& r, float& distance) const {
+    const btVector3 from = ToBt(r.origin);
+    const btVector3 to = from + ToBt(r.direction) * kRayLength;
+    SolidClosestRay cb(from, to);
+    // Its default cast against round shapes (capsules) stops up to decimetres short; the GJK
+    // cast answers as the others do.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = kMask;
     PhysicsWorld::Of(const_cast<Engine&>(engine)).simulation().collisionWorld().rayTest(from, to, cb);
+    distance = cb.hasHit() ? cb.m_closestHitFraction * kRayLength : kRayLength;
     return cb.hasHit();
   }
 
-  int BulletOverlap(const Vector3& c) {
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
-    ContactCounter counter;
-    counter.m_collisionFilterGroup = -1;
-    counter.m_collisionFilterMask = kMask;
-    PhysicsWorld::Of(engine).simulation().collisionWorld().contactTest(&probe, counter);
-    return counter.objects;
+  int OurOverlap(const Vector3& center, std::vector<const Collider*>* found = nullptr) const {
+    Collider* buffer[64];
+    const int count = Physics::OverlapSphereNonAlloc(center, kOverlapRadius, buffer, kMask, QueryTriggerInteraction::Ignore);
+    if (found) found->assign(buffer, buffer + count);
+    return count;
   }
 };
+
+// How many rays `theirs` answers otherwise than ours. Hits `slack` apart or less are the same
+// answer; so is a ray that only grazes a collider within `slack` of its surface, which either
+// side may take as a hit: their nearer hit lies that near the surface of one of our colliders,
+// or ours goes no deeper than that into what it hit.
+template <class Theirs>
+int RaysAnsweredOtherwise(const Bench& b, float slack, Theirs theirs) {
+  int differ = 0;
+  for (const Ray& r : b.rays) {
+    RaycastHit hit;
+    const float ours = b.OurRay(r, hit);
+    float other = 0;
+    theirs(r, other);
+    if (std::abs(ours - other) <= slack * std::max(1.0f, ours)) continue;
+    const bool grazed = other < ours ? b.NearSomeSurface(r.origin + r.direction * other, slack)
+                                     : !hit.collider->WorldShapeNow().Contains(r.origin + r.direction * (ours + slack));
+    differ += !grazed;
+  }
+  return differ;
+}
+
+// How many spheres `theirs` finds other colliders in than ours does; a collider whose surface
+// lies within `slack` of the sphere's may go either way.
+template <class Theirs>
+int OverlapsAnsweredOtherwise(const Bench& b, float slack, Theirs theirs) {
+  int differ = 0;
+  std::vector<const Collider*> ours, other, odd;
+  for (const Vector3& center : b.centers) {
+    b.OurOverlap(center, &ours);
+    other.clear();
+    theirs(center, &other);
+    std::sort(ours.begin(), ours.end());
+    std::sort(other.begin(), other.end());
+    odd.clear();
+    std::set_symmetric_difference(ours.begin(), ours.end(), other.begin(), other.end(), std::back_inserter(odd));
+    const bool grazing = std::all_of(odd.begin(), odd.end(), [&](const Collider* c) {
+      return std::abs(std::sqrt(c->WorldShapeNow().SqrDistanceTo(center)) - kOverlapRadius) <= slack;
+    });
+    differ += !grazing;
+  }
+  return differ;
+}
+
+// Reports the disagreements of each bare side and stops the figure, untimed, if there are any.
+bool AnswersAgree(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> differences) {
+  bool agree = true;
+  for (const auto& [side, count] : differences) {
+    state.counters[std::string("answers_differ_") + side] = count;
+    agree = agree && count == 0;
+  }
+  if (!agree) state.SkipWithError("the libraries answer some queries otherwise than ours; see answers_differ_*");
+  return agree;
+}
 
 // One level's bench at a time: the benchmarks run level by level, and the physics queries go to
 // the current engine, which is the one made last.
@@ -230,7 +432,9 @@ Bench& TheBench(const std::string& key) {
   static std::string loaded;
   if (!bench || loaded != key) {
     bench.reset();
+    Log::SetEnabled(false);  // the level's components chatter as they wake, about templates it has no need of
     bench = std::make_unique<Bench>(key);
+    Log::SetEnabled(true);
     loaded = key;
   }
   return *bench;
@@ -301,16 +505,21 @@ double Ratio(const std::vector<Contender>& contenders, size_t a, size_t b) {
 }
 
 // Our Raycast; the query scene's own ray (its rtcIntersect1 calls without the Physics layer
-// around them); bare rtcIntersect1 on a plain copy of the level (boxes as triangles, capsules as
-// a user geometry); Bullet's rayTest on the simulation's world.
+// around them); bare rtcIntersect1 on a plain copy of the level (boxes as triangles, the other
+// shapes as a user geometry); Bullet's rayTest on the simulation's world.
 void BM_PhysicsRaycast(benchmark::State& state, const std::string& key) {
   Bench& b = TheBench(key);
   const QueryScene& queries = PhysicsWorld::Of(b.engine).queryScene();
+  const auto embree = [&](const Ray& r, float& d) { return b.bare->Intersect(r, d); };
+  const auto bullet = [&](const Ray& r, float& d) { return b.BulletRay(r, d); };
+  if (!AnswersAgree(state, {{"embree_triangles", RaysAnsweredOtherwise(b, kSameAnswer, embree)},
+                            {"bullet", RaysAnsweredOtherwise(b, kBulletSlack, bullet)}})) {
+    return;
+  }
   std::vector<Contender> contenders = {
       {"us_ours", Batch(b.rays.size(), [&](size_t i) {
          RaycastHit hit;
-         const Ray& r = b.rays[i];
-         return int(Physics::Raycast(r.origin, r.direction, hit, kRayLength, kMask, QueryTriggerInteraction::Ignore));
+         return int(b.OurRay(b.rays[i], hit) < kRayLength);
        })},
       {"us_embree_own_scene", Batch(b.rays.size(), [&](size_t i) {
          QueryRayHit hit;
@@ -318,9 +527,12 @@ void BM_PhysicsRaycast(benchmark::State& state, const std::string& key) {
        })},
       {"us_embree_triangles", Batch(b.rays.size(), [&](size_t i) {
          float d;
-         return int(b.bare->Intersect(b.rays[i], d));
+         return int(embree(b.rays[i], d));
        })},
-      {"us_bullet", Batch(b.rays.size(), [&](size_t i) { return int(b.BulletRay(b.rays[i])); })},
+      {"us_bullet", Batch(b.rays.size(), [&](size_t i) {
+         float d;
+         return int(bullet(b.rays[i], d));
+       })},
   };
   RunInTurns(state, contenders, b.rays.size());
   state.counters["x_vs_embree_own_scene"] = Ratio(contenders, 0, 1);
@@ -328,21 +540,25 @@ void BM_PhysicsRaycast(benchmark::State& state, const std::string& key) {
   state.counters["x_vs_bullet"] = Ratio(contenders, 0, 3);
 }
 
-// OverlapSphere of radius 2 into a fixed buffer; bare rtcPointQuery counting what its BVH
-// reports; Bullet's contactTest of a sphere on the simulation's world.
+// OverlapSphere of radius 2 into a fixed buffer; a bare rtcPointQuery over the same entries
+// (one box per collider, each tested exactly); Bullet's contactTest of a sphere on a bare world
+// of Bullet's own primitives.
 void BM_PhysicsOverlapSphere(benchmark::State& state, const std::string& key) {
   Bench& b = TheBench(key);
-  Collider* buffer[32];
+  const auto embree = [&](const Vector3& c, std::vector<const Collider*>* found) { return b.bare->Overlap(c, found); };
+  const auto bullet = [&](const Vector3& c, std::vector<const Collider*>* found) { return b.bareBullet->Overlap(c, found); };
+  if (!AnswersAgree(state, {{"embree_point_query", OverlapsAnsweredOtherwise(b, kSameAnswer, embree)},
+                            {"bullet_contact_test", OverlapsAnsweredOtherwise(b, kBulletSlack, bullet)}})) {
+    return;
+  }
   std::vector<Contender> contenders = {
-      {"us_ours", Batch(b.centers.size(), [&](size_t i) {
-         return Physics::OverlapSphereNonAlloc(b.centers[i], kOverlapRadius, buffer, kMask,
-                                               QueryTriggerInteraction::Ignore);
-       })},
-      {"us_embree_point_query", Batch(b.centers.size(), [&](size_t i) { return b.bare->PointQuery(b.centers[i]); })},
-      {"us_bullet_contact_test", Batch(b.centers.size(), [&](size_t i) { return b.BulletOverlap(b.centers[i]); })},
+      {"us_ours", Batch(b.centers.size(), [&](size_t i) { return b.OurOverlap(b.centers[i]); })},
+      {"us_embree_point_query", Batch(b.centers.size(), [&](size_t i) { return embree(b.centers[i], nullptr); })},
+      {"us_bullet_contact_test", Batch(b.centers.size(), [&](size_t i) { return bullet(b.centers[i], nullptr); })},
   };
   RunInTurns(state, contenders, b.centers.size());
-  state.counters["x_vs_bullet"] = Ratio(contenders, 0, 2);
+  state.counters["x_vs_embree_point_query"] = Ratio(contenders, 0, 1);
+  state.counters["x_vs_bullet_contact_test"] = Ratio(contenders, 0, 2);
 }
 
 // Where mover `k` stands at frame `frame`: walking a circle of 2 units at 6 units a second, so

@@ -8,6 +8,7 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -91,12 +92,14 @@ struct NavMeshData::Detour {
   nav_detail::NavPortalGraph portals;
   nav_detail::NavPathSearch search;
   bool carvingPending = false;
+  uint64_t version = 1;  // grows with every rebuild of the look-ups
   // Scratch space of the path queries, sized once.
   std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(nav_detail::MAX_PATH_POLYS);
   std::vector<Vector3> straightPath = std::vector<Vector3>(nav_detail::MAX_PATH_POLYS);
 
   // After a bake or a carve: the look-ups that name polygons follow the new tiles.
   void Reindex() {
+    ++version;
     graph.Build(*mesh);
     grid.Build(*mesh, graph);
     portals.Build(graph);

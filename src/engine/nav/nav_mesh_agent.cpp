@@ -92,7 +92,7 @@ bool NavMeshAgent::TryPlace(NavigationSystem& system, const Vector3& position) {
     return false;
   }
   meshId_ = meshId;
-  meshEpoch_ = system.epoch();
+  meshVersion_ = mesh->Version();
   follower_.Place(polygon, onMesh);
   wrotePosition_ = false;
   return true;
@@ -176,9 +176,9 @@ void NavMeshAgent::Move(const Vector3& offset) {
   if (updatePosition) WriteTransform(0);
 }
 
-// After the mesh came, went or was carved: its polygon may be renewed, its corridor broken.
-bool NavMeshAgent::Revalidate(NavigationSystem& system, NavMeshData& mesh) {
-  meshEpoch_ = system.epoch();
+// After the mesh was carved: its polygon may be renewed, its corridor broken.
+bool NavMeshAgent::Revalidate(NavMeshData& mesh) {
+  meshVersion_ = mesh.Version();
   bool pathBroken = false;
   if (!follower_.Revalidate(mesh, mesh.PlacementExtents(), NAV_ALL_AREAS, pathBroken)) return false;
   if (pathBroken && hasDestination_) RequestDestination(mesh);
@@ -187,7 +187,7 @@ bool NavMeshAgent::Revalidate(NavigationSystem& system, NavMeshData& mesh) {
 
 void NavMeshAgent::BeforeStep(NavigationSystem& system) {
   NavMeshData* mesh = Mesh();
-  if (mesh && meshEpoch_ != system.epoch() && !Revalidate(system, *mesh)) {
+  if (mesh && meshVersion_ != mesh->Version() && !Revalidate(*mesh)) {
     Leave();  // carved away under its feet: try again once the mesh changes
     failedPlacementEpoch_ = system.epoch();
     mesh = nullptr;

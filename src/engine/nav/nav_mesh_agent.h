@@ -70,7 +70,7 @@ class NavMeshAgent final : public Component {
   bool TryPlace(NavigationSystem& system, const Vector3& position);
   void Leave();
   void RequestDestination(NavMeshData& mesh);
-  bool Revalidate(NavigationSystem& system, NavMeshData& mesh);
+  bool Revalidate(NavMeshData& mesh);
   void WriteTransform(float deltaTime);
   // Called by the system: first the agent finds its place (after a mesh came or changed, or the
   // object was moved), then it takes its step.
@@ -78,7 +78,7 @@ class NavMeshAgent final : public Component {
   void Advance(float deltaTime);
 
   NavMeshId meshId_;
-  uint64_t meshEpoch_ = 0;  // the system epoch its place and path were last checked at
+  uint64_t meshVersion_ = 0;  // the mesh version its place and path were last checked at
   NavPathFollower follower_;
   Vector3 destination_{0};
   bool hasDestination_ = false;

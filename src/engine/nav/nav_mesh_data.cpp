@@ -240,6 +240,8 @@ int NavMeshData::PolygonCount() const {
 
 bool NavMeshData::IsEmpty() const { return PolygonCount() == 0; }
 
+uint64_t NavMeshData::Version() const { return detour_->version; }
+
 Vector3 NavMeshData::PlacementExtents() const {
   const NavMeshBuildSettings& s = detour_->settings;
   const float across = std::max(2.0f * s.agentRadius, 4.0f * s.cellSize);

@@ -76,6 +76,9 @@ class NavMeshData {
   void RemoveObstacle(NavObstacleRef obstacle);
   // Rebuilds the tiles that obstacle changes touched; true when any tile changed.
   bool UpdateCarving();
+  // Grows whenever the polygons change (a carve renews those of the tiles it touches): what was
+  // found on the mesh at one version may not hold at the next.
+  uint64_t Version() const;
 
   // For the checks and benchmarks that hold our answers against Detour's on the same mesh.
   dtNavMesh* detourMesh() const;

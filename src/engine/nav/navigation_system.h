@@ -46,8 +46,8 @@ class NavigationSystem final : public EngineSystem {
     uint32_t generation = 1;
   };
 
-  // Grows whenever a mesh comes, goes or is carved: agents check their place and path then, and
-  // those that found no place on the mesh try again.
+  // Grows whenever a mesh comes, goes or is carved: agents that found no place on the mesh try
+  // again only then. (Agents on a mesh notice its carving by the mesh's own version.)
   uint64_t epoch() const { return epoch_; }
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);

@@ -123,6 +123,26 @@ TEST(NavObstacle, CarveAcrossAWalkingAgentsCorridorPlansItAnewFromWhereItIs) {
   EXPECT_NEAR(agent.remainingDistance(), PathLength(around), 0.05f);
 }
 
+// Agents notice a change by the mesh's own version, so a carve made on the mesh itself (as the
+// benchmarks and tools do, past the navigation system) reroutes them too.
+TEST(NavObstacle, CarveMadeOnTheMeshItselfReroutesAWalkingAgent) {
+  ObstacleWorld world;
+  NavMeshAgent& agent = world.Agent({-5, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+  world.Run(45);
+  NavMeshData& mesh = *world.nav.Mesh(world.mesh);
+  ASSERT_NE(mesh.AddBoxObstacle({0, 1, 0}, {0.2f, 1, 1}, 0), 0u);  // the near gap
+  ASSERT_TRUE(mesh.UpdateCarving());
+  Crossing crossing;
+  for (int i = 0; i < 1200 && agent.remainingDistance() > 0.01f; ++i) {
+    const float x = agent.transform().position().x;
+    world.Run(1);
+    crossing.Watch(agent, x);
+  }
+  EXPECT_GT(crossing.z, 6);
+  EXPECT_LT(Distance(agent.transform().position(), {5, 0, 0}), 0.05f);
+}
+
 // The corridor has one author, the agent's own planner: a carve elsewhere renews the tiles under
 // the agent's corridor and the planner plans the same way again; nothing else turns it aside.
 TEST(NavObstacle, AgentWalksOnlyThePathItsPlannerMade) {

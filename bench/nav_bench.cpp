@@ -5,9 +5,14 @@
 //   hidehunt_bench --benchmark_filter='Nav.*/Level3$'
 //
 // Counters: us_ours and us_bare are microseconds per call (per tick; per bake in ms_*); x_vs_bare
-// is their ratio; allocs_per_call counts our side's heap allocations. The bare side of the queries is Detour alone on the same mesh; of the agent
-// tick, a Detour crowd with the same agents, settings and targets; of the bake, a single-tile
-// Recast build of the same triangles. BM_NavCarve prices one obstacle carved in and out.
+// is their ratio; allocs_per_call counts our side's allocations (at malloc). The bare side of the
+// queries is Detour alone on the same mesh; of the agent tick, a Detour crowd with the same
+// agents, settings and targets; of the bake, a single-tile Recast build of the same triangles.
+// The path figure is given warm (the searches towards a polygon after the first) and cold (the
+// first towards a polygon after the mesh was rebuilt, which also fills the portal graph's row for
+// it). BM_NavCarve prices one obstacle carved in and out. Before a figure is timed, its queries
+// are asked of both sides and their answers compared (answers_differ_bare); a figure whose sides
+// disagree is not timed.
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -35,6 +41,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
+#include "answer_check.h"
 #include "core/alloc_counter.h"
 
 namespace {
@@ -115,6 +122,18 @@ class LevelBench {
       const dtCrowdAgent* bare = crowd_->getAgent(bareAgents_[i]);
       if (agents_[i]->remainingDistance() < 0.5f || dtVdist(bare->npos, bare->targetPos) < 0.5f) Retarget(i);
     }
+  }
+  // Each of our agents heads for the point its bare twin heads for, both with a way there.
+  int TargetsAnsweredOtherwise() const {
+    int differ = 0;
+    for (int i = 0; i < AGENTS; ++i) {
+      const dtCrowdAgent* bare = crowd_->getAgent(bareAgents_[i]);
+      const bool bareHasWay = bare->targetState != DT_CROWDAGENT_TARGET_NONE && bare->targetState != DT_CROWDAGENT_TARGET_FAILED;
+      const NavMeshAgent* ours = agents_[i].Get();
+      differ += !ours || !ours->hasPath() || !bareHasWay ||
+                Distance(ours->destination(), Vector3(bare->targetPos[0], bare->targetPos[1], bare->targetPos[2])) > 0.01f;
+    }
+    return differ;
   }
   int MovingAgents() const {
     return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const Handle<NavMeshAgent>& a) {
@@ -247,9 +266,83 @@ void Measure(double& micros, long& allocations, Work work) {
   allocations += testing_support::ProcessAllocationCount() - before;
 }
 
+Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Answers this near each other are the same.
+constexpr float SAME_ANSWER = 0.01f;
+
+// Ours takes the nearest mesh point within a sphere; Detour the nearest by its own measure in the
+// box around that sphere. They agree when ours finds a point whenever Detour finds one within
+// the radius, never farther than Detour's, and finds none where Detour finds nothing at all.
+int SamplesAnsweredOtherwise(const LevelBench& b) {
+  int differ = 0;
+  for (const Vector3& p : b.samples) {
+    NavMeshHit hit;
+    const bool ours = NavMesh::SamplePosition(p, hit, SAMPLE_RADIUS);
+    float nearest[3];
+    const bool bare = b.BareNearest(p, Vector3(SAMPLE_RADIUS), nearest) != 0;
+    const float bareDistance = bare ? Distance(p, FromDetour(nearest)) : INFINITY;
+    const bool missed = bareDistance <= SAMPLE_RADIUS && (!ours || hit.distance > bareDistance + SAME_ANSWER);
+    differ += (ours && !bare) || missed;
+  }
+  return differ;
+}
+
+// Both stop the ray or neither does, and where they stop lies within SAME_ANSWER in plan.
+int RaysAnsweredOtherwise(const LevelBench& b) {
+  int differ = 0;
+  const Vector3 extents = b.mesh().PlacementExtents();
+  for (const Segment& r : b.rays) {
+    NavMeshHit hit;
+    const bool ours = NavMesh::Raycast(r.from, r.to, hit, NavMesh::AllAreas);
+    float start[3];
+    const dtPolyRef ref = b.BareNearest(r.from, extents, start);
+    dtRaycastHit bareHit{};
+    b.query().raycast(ref, start, P(r.to), &b.filter(), 0, &bareHit);
+    const bool bare = bareHit.t <= 1;
+    const Vector3 from = FromDetour(start), stop = from + (r.to - from) * std::min(bareHit.t, 1.0f);
+    const float dx = stop.x - hit.position.x, dz = stop.z - hit.position.z;
+    differ += ours != bare || (ours && dx * dx + dz * dz > SAME_ANSWER * SAME_ANSWER);
+  }
+  return differ;
+}
+
+// Both find a way or neither does, both reach the goal or both stop short, from the same start
+// to the same end. (Our search takes the corridor whose portal middles lie least far apart, so
+// the ways between may differ; the agreement test holds ours no costlier.)
+int PathsAnsweredOtherwise(const LevelBench& b, NavMeshPath& path, std::vector<dtPolyRef>& polys,
+                           std::vector<float>& straight) {
+  int differ = 0;
+  const Vector3 extents = b.mesh().PlacementExtents();
+  for (const Segment& c : b.crossings) {
+    const bool ours = NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path);
+    float start[3], end[3];
+    const dtPolyRef startRef = b.BareNearest(c.from, extents, start);
+    const dtPolyRef endRef = b.BareNearest(c.to, extents, end);
+    int polyCount = 0, cornerCount = 0;
+    const dtStatus status = b.query().findPath(startRef, endRef, start, end, &b.filter(), polys.data(), &polyCount,
+                                                static_cast<int>(polys.size()));
+    const bool bare = dtStatusSucceed(status) && polyCount > 0;
+    if (bare) {
+      b.query().findStraightPath(start, end, polys.data(), polyCount, straight.data(), nullptr, nullptr, &cornerCount,
+                                 static_cast<int>(polys.size()));
+    }
+    if (ours != bare) {
+      ++differ;
+      continue;
+    }
+    if (!ours || cornerCount == 0) continue;
+    const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+    const Vector3 bareStart = FromDetour(&straight[0]), bareEnd = FromDetour(&straight[3 * (cornerCount - 1)]);
+    differ += partial != (path.status == NavMeshPathStatus::PathPartial) ||
+              Distance(path.corners.front(), bareStart) > SAME_ANSWER || Distance(path.corners.back(), bareEnd) > SAME_ANSWER;
+  }
+  return differ;
+}
+
 void SamplePosition(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
-  if (!b) return;
+  if (!b || !bench::AnswersAgree(state, {{"bare", SamplesAnsweredOtherwise(*b)}})) return;
   double ours = 0, bare = 0, calls = 0;
   long allocations = 0;
   int sink = 0;
@@ -272,7 +365,7 @@ void SamplePosition(benchmark::State& state, const std::string& key) {
 
 void Raycast(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
-  if (!b) return;
+  if (!b || !bench::AnswersAgree(state, {{"bare", RaysAnsweredOtherwise(*b)}})) return;
   double ours = 0, bare = 0, calls = 0;
   long allocations = 0;
   int sink = 0;
@@ -298,15 +391,42 @@ void Raycast(benchmark::State& state, const std::string& key) {
   state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
 }
 
+// Detour's path and its corners for one crossing; the corner count.
+int BarePath(const LevelBench& b, const Segment& c, std::vector<dtPolyRef>& polys, std::vector<float>& straight) {
+  const Vector3 extents = b.mesh().PlacementExtents();
+  float start[3], end[3];
+  const dtPolyRef startRef = b.BareNearest(c.from, extents, start);
+  const dtPolyRef endRef = b.BareNearest(c.to, extents, end);
+  int polyCount = 0, cornerCount = 0;
+  const int capacity = static_cast<int>(polys.size());
+  b.query().findPath(startRef, endRef, start, end, &b.filter(), polys.data(), &polyCount, capacity);
+  b.query().findStraightPath(start, end, polys.data(), polyCount, straight.data(), nullptr, nullptr, &cornerCount,
+                             capacity);
+  return cornerCount;
+}
+
+// The mesh's look-ups rebuilt as after a carve, with the mesh as it was: a box cut in at `at`
+// and taken out again.
+void RebuildMesh(LevelBench& b, const Vector3& at) {
+  const NavObstacleRef obstacle = b.mesh().AddBoxObstacle(at, {0.25f, 1, 0.25f}, 0);
+  b.mesh().UpdateCarving();
+  b.mesh().RemoveObstacle(obstacle);
+  b.mesh().UpdateCarving();
+}
+
+// Crossings of the level, warm (each iteration asks them all again) and cold (a few an
+// iteration, each the first search after a rebuild of the mesh).
 void CrossLevelPath(benchmark::State& state, const std::string& key) {
+  constexpr int COLD_PER_ITERATION = 4;
   LevelBench* b = Level(state, key);
   if (!b) return;
-  double ours = 0, bare = 0, calls = 0;
-  size_t sink = 0, corners = 0;
   NavMeshPath path;
   path.corners.reserve(256);  // a caller's path keeps its room from query to query
   std::vector<dtPolyRef> polys(256);
   std::vector<float> straight(256 * 3);
+  if (!bench::AnswersAgree(state, {{"bare", PathsAnsweredOtherwise(*b, path, polys, straight)}})) return;
+  double ours = 0, bare = 0, calls = 0, oursCold = 0, bareCold = 0, coldCalls = 0;
+  size_t sink = 0, corners = 0, next = 0;
   long allocations = 0;
   for (auto _ : state) {
     Measure(ours, allocations, [&] {
@@ -316,19 +436,16 @@ void CrossLevelPath(benchmark::State& state, const std::string& key) {
       }
     });
     bare += Micros([&] {
-      const Vector3 extents = b->mesh().PlacementExtents();
-      for (const Segment& c : b->crossings) {
-        float start[3], end[3];
-        const dtPolyRef startRef = b->BareNearest(c.from, extents, start);
-        const dtPolyRef endRef = b->BareNearest(c.to, extents, end);
-        int polyCount = 0, cornerCount = 0;
-        b->query().findPath(startRef, endRef, start, end, &b->filter(), polys.data(), &polyCount, 256);
-        b->query().findStraightPath(start, end, polys.data(), polyCount, straight.data(), nullptr, nullptr,
-                                    &cornerCount, 256);
-        sink += static_cast<size_t>(cornerCount);
-      }
+      for (const Segment& c : b->crossings) sink += static_cast<size_t>(BarePath(*b, c, polys, straight));
     });
     calls += static_cast<double>(b->crossings.size());
+    for (int k = 0; k < COLD_PER_ITERATION; ++k, ++next) {
+      const Segment& c = b->crossings[next % b->crossings.size()];
+      RebuildMesh(*b, b->samples[next % b->samples.size()]);
+      oursCold += Micros([&] { NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path); });
+      bareCold += Micros([&] { sink += static_cast<size_t>(BarePath(*b, c, polys, straight)); });
+      coldCalls += 1;
+    }
   }
   for (const Segment& c : b->crossings) {
     NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path);
@@ -336,15 +453,21 @@ void CrossLevelPath(benchmark::State& state, const std::string& key) {
   }
   benchmark::DoNotOptimize(sink);
   Report(state, ours, bare, calls);
+  state.counters["us_ours_cold"] = oursCold / coldCalls;
+  state.counters["us_bare_cold"] = bareCold / coldCalls;
+  state.counters["x_vs_bare_cold"] = oursCold / bareCold;
   state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
   state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(b->crossings.size());
 }
 
-// One tick of the 40 walking agents: our system (obstacles, crowd step, braking, transforms
-// written) against the bare crowd's update.
+// One tick of the 40 walking agents: our system (obstacles, each agent's step with its
+// braking, transforms written) against the bare crowd's update.
 void AgentTick(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
   if (!b) return;
+  b->nav().Update(DT);
+  b->crowd().update(DT, nullptr);
+  if (!bench::AnswersAgree(state, {{"bare", b->TargetsAnsweredOtherwise()}})) return;
   double ours = 0, bare = 0, ticks = 0;
   for (auto _ : state) {
     if (static_cast<int>(ticks) % 30 == 0) {
@@ -360,8 +483,27 @@ void AgentTick(benchmark::State& state, const std::string& key) {
   state.counters["agents_moving"] = b->MovingAgents();
 }
 
-// Recast alone: one tile, watershed regions, no tile cache.
-bool BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
+// The walkable area of a mesh: its polygons' areas seen from above.
+float WalkableArea(const dtNavMesh& mesh) {
+  double area = 0;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int i = 0, j = poly.vertCount - 1; i < poly.vertCount; j = i++) {
+        const float* a = &tile->verts[poly.verts[j] * 3];
+        const float* c = &tile->verts[poly.verts[i] * 3];
+        area += 0.5 * (static_cast<double>(a[0]) * c[2] - static_cast<double>(c[0]) * a[2]);
+      }
+    }
+  }
+  return static_cast<float>(std::abs(area));
+}
+
+// Recast alone: one tile, watershed regions, no tile cache. The walkable area it gives; -1 when
+// the bake fails.
+float BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
   rcContext context(false);
   rcConfig c{};
   c.cs = s.cellSize;
@@ -433,19 +575,35 @@ bool BareBake(const NavGeometry& g, const NavMeshBuildSettings& s) {
   dtNavMesh* navMesh = dtAllocNavMesh();
   ok = ok && dtStatusSucceed(navMesh->init(data, size, DT_TILE_FREE_DATA));
   if (!ok) dtFree(data);
+  const float area = ok ? WalkableArea(*navMesh) : -1;
   dtFreeNavMesh(navMesh);
   rcFreePolyMeshDetail(detail);
   rcFreePolyMesh(polys);
   rcFreeContourSet(contours);
   rcFreeCompactHeightfield(compact);
   rcFreeHeightField(solid);
-  return ok;
+  return area;
 }
+
+// Our tiled bake and the single-tile one cover the same ground: their walkable areas agree
+// within this share (tile borders and region splits shift edges by a cell here and there).
+constexpr float SAME_AREA = 0.03f;
 
 // The level's bake as it loads: gathering its static boxes and building the tiled mesh.
 void Bake(benchmark::State& state, const std::string& key) {
   LevelBench* b = Level(state, key);
   if (!b) return;
+  {
+    NavGeometry geometry;
+    b->surface().CollectGeometry(geometry);
+    std::string error;
+    const std::unique_ptr<NavMeshData> ours = NavMeshBuilder::Build(geometry, b->surface().settings, error);
+    const float oursArea = ours && ours->detourMesh() ? WalkableArea(*ours->detourMesh()) : -1;
+    const float bareArea = BareBake(geometry, b->surface().settings);
+    state.counters["walkable_m2_ours"] = oursArea;
+    state.counters["walkable_m2_bare"] = bareArea;
+    if (!bench::AnswersAgree(state, {{"bare", bareArea < 0 || std::abs(oursArea - bareArea) > SAME_AREA * bareArea}})) return;
+  }
   double ours = 0, bare = 0, bakes = 0;
   int polygons = 0, triangles = 0;
   for (auto _ : state) {

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "../tests/fixtures/physics/office_level.h"
+#include "answer_check.h"
 #include "core/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -414,17 +414,6 @@ int OverlapsAnsweredOtherwise(const Bench& b, float slack, Theirs theirs) {
   return differ;
 }
 
-// Reports the disagreements of each bare side and stops the figure, untimed, if there are any.
-bool AnswersAgree(benchmark::State& state, std::initializer_list<std::pair<const char*, int>> differences) {
-  bool agree = true;
-  for (const auto& [side, count] : differences) {
-    state.counters[std::string("answers_differ_") + side] = count;
-    agree = agree && count == 0;
-  }
-  if (!agree) state.SkipWithError("the libraries answer some queries otherwise than ours; see answers_differ_*");
-  return agree;
-}
-
 // One level's bench at a time: the benchmarks run level by level, and the physics queries go to
 // the current engine, which is the one made last.
 Bench& TheBench(const std::string& key) {
@@ -512,7 +501,7 @@ void BM_PhysicsRaycast(benchmark::State& state, const std::string& key) {
   const QueryScene& queries = PhysicsWorld::Of(b.engine).queryScene();
   const auto embree = [&](const Ray& r, float& d) { return b.bare->Intersect(r, d); };
   const auto bullet = [&](const Ray& r, float& d) { return b.BulletRay(r, d); };
-  if (!AnswersAgree(state, {{"embree_triangles", RaysAnsweredOtherwise(b, kSameAnswer, embree)},
+  if (!bench::AnswersAgree(state, {{"embree_triangles", RaysAnsweredOtherwise(b, kSameAnswer, embree)},
                             {"bullet", RaysAnsweredOtherwise(b, kBulletSlack, bullet)}})) {
     return;
   }
@@ -547,7 +536,7 @@ void BM_PhysicsOverlapSphere(benchmark::State& state, const std::string& key) {
   Bench& b = TheBench(key);
   const auto embree = [&](const Vector3& c, std::vector<const Collider*>* found) { return b.bare->Overlap(c, found); };
   const auto bullet = [&](const Vector3& c, std::vector<const Collider*>* found) { return b.bareBullet->Overlap(c, found); };
-  if (!AnswersAgree(state, {{"embree_point_query", OverlapsAnsweredOtherwise(b, kSameAnswer, embree)},
+  if (!bench::AnswersAgree(state, {{"embree_point_query", OverlapsAnsweredOtherwise(b, kSameAnswer, embree)},
                             {"bullet_contact_test", OverlapsAnsweredOtherwise(b, kBulletSlack, bullet)}})) {
     return;
   }

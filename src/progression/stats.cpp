@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/assets/json_reader.h"
+#include "engine/core/log.h"
+
 #include "game/game_manager.h"
 #include "progression/player_data_manager.h"
 
@@ -52,17 +55,19 @@ nlohmann::ordered_json Stats::ToJson() const {
 }
 
 bool Stats::FromJson(const nlohmann::json& json, Stats& out) {
-  if (!json.is_object()) return false;
+  // An upgrade level is a count of purchases: a whole number from 0, within 32 bits (a stored
+  // 4294967299 must not wrap round to 3).
+  engine::JsonReader reader(json, "the stored Stats record");
+  const engine::JsonObject root = reader.Root();
+  const engine::Range levels = engine::AtLeast(0);
   Stats record;
-  try {
-    record.speed = json.value("speed", 0);
-    record.atkSpeed = json.value("atkSpeed", 0);
-    record.damage = json.value("damage", 0);
-    record.hp = json.value("hp", 0);
-    record.armor = json.value("armor", 0);
-  } catch (const nlohmann::json::exception&) {
-    return false;
-  }
+  record.speed = root.Int("speed", 0, levels);
+  record.atkSpeed = root.Int("atkSpeed", 0, levels);
+  record.damage = root.Int("damage", 0, levels);
+  record.hp = root.Int("hp", 0, levels);
+  record.armor = root.Int("armor", 0, levels);
+  for (const std::string& error : reader.errors()) engine::Log::Problem(error);
+  if (!reader.ok()) return false;
   out = record;
   return true;
 }

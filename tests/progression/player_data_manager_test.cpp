@@ -110,6 +110,25 @@ TEST_F(PlayerDataTest, UnreadableRecordsReadAsFreshAndStayStoredUntilRewritten) 
   EXPECT_EQ(data->GetStats().hp, 0);
 }
 
+TEST_F(PlayerDataTest, StoredStatsOutsideTheirRangeReadAsFresh) {
+  // A count past 32 bits must not wrap round (4294967299 would read as 3), nor may a level be
+  // negative or not a number.
+  for (const char* record : {R"({"speed": 4294967299})", R"({"armor": -1})", R"({"hp": 2.5e300})",
+                             R"({"damage": "2"})"}) {
+    engine::LogCapture log;
+    Prefs::SetString("Stats", record);
+    const Stats stats = data->GetStats();
+    EXPECT_EQ(stats.speed, 0) << record;
+    EXPECT_EQ(stats.armor, 0) << record;
+    EXPECT_EQ(stats.hp, 0) << record;
+    EXPECT_EQ(stats.damage, 0) << record;
+    EXPECT_TRUE(log.Contains("Stats")) << record;
+  }
+  Prefs::SetString("Stats", R"({"speed": 3, "armor": 2})");
+  EXPECT_EQ(data->GetStats().speed, 3);
+  EXPECT_EQ(data->GetStats().armor, 2);
+}
+
 TEST_F(PlayerDataTest, SkinDrawsCycleWithoutRepeatsAndHumanCycleResetsOnClear) {
   DataTextureSkin skins;
   skins.skinTextures = {{"a"}, {"b"}, {"c"}};

@@ -4,8 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/data_level.h"
-#include "progression/player_data_manager.h"
 
 namespace hh {
 
@@ -28,13 +26,12 @@ std::vector<Role> KillerBagFor(int displayLevel, int sceneNumber) {
 }  // namespace
 
 Role EnumUti::RandomKillerRole() {
-  DataLevel record;
-  if (PlayerDataManager* data = PlayerDataManager::Instance()) {
-    record = data->GetDataLevel();
-  } else {
+  LevelRecord record;
+  if (!levelRecordSource || !levelRecordSource(record)) {
+    record = {};
     engine::Log::Warning("EnumUti: no player data; killer roles drawn as for the first level");
   }
-  return RandomKillerRole(record.displayLevel, record.level);
+  return RandomKillerRole(record.displayLevel, record.sceneNumber);
 }
 
 Role EnumUti::RandomKillerRole(int displayLevel, int sceneNumber) {

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
-#include "progression/name_generator.h"
 
 namespace hh {
 
@@ -22,8 +21,12 @@ std::string NameUtil::GetName(engine::ObjectId character, bool isPlayer) {
   for (const auto& [id, name] : characterName) {
     if (id == character) return name;
   }
-  const auto& names = NameGenerator::Names;
-  auto draw = [&] { return std::string(names[static_cast<size_t>(engine::Random::Range(0, NameGenerator::NAME_COUNT))]); };
+  const std::span<const std::string_view> names = botNames;
+  if (names.empty()) {
+    engine::Log::Warning("NameUtil: no bot names to draw from; the character goes unnamed");
+    return {};
+  }
+  auto draw = [&] { return std::string(names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))]); };
   std::string name = draw();
   // With every name given out, redrawing would never end; a shared name is the lesser harm.
   if (characterName.size() >= names.size()) {

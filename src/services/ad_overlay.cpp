@@ -10,7 +10,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "platform/services.h"
-#include "services/service_widgets.h"
+#include "engine/ui/button.h"
+#include "ui/framework/widgets.h"
 
 namespace hh {
 
@@ -41,13 +42,15 @@ void AdOverlay::Build() {
   panel = &root;
   engine::ui::Image& card =
       widgets::Panel(root, "Card", {0.5f, 0.5f}, {0, 40}, {1100, 560}, Color::FromRgba32(0x24324AFF), "RoundedRect");
-  engine::ui::Text& heading = widgets::Label(card.gameObject(), "Title", 64, Color::FromRgba32(0xF2A93BFF));
+  engine::ui::Text& heading = widgets::FillLabel(card.gameObject(), "Title", "", 64, Color::FromRgba32(0xF2A93BFF));
   engine::ui::RectOf(heading.gameObject()).Place({0.5f, 1}, {0, -110}, {1000, 120}, {0.5f, 0.5f});
   title = &heading;
-  engine::ui::Text& clock = widgets::Label(card.gameObject(), "Countdown", 52, Color::White());
+  engine::ui::Text& clock = widgets::FillLabel(card.gameObject(), "Countdown", "", 52, Color::White());
   engine::ui::RectOf(clock.gameObject()).Place({0.5f, 0.5f}, {0, -60}, {1000, 120}, {0.5f, 0.5f});
   countdown = &clock;
-  closeButton = &widgets::Button(root, "Close", "CLOSE  X", {1, 1}, {-60, -60}, {300, 100}, CloseAd);
+  closeButton = &widgets::TextButton(root, "Close", "CLOSE  X", {1, 1}, {-60, -60}, {300, 100},
+                                     widgets::ButtonStyle::Primary, CloseAd)
+                      .gameObject();
   ShowPanel(false);
 }
 

@@ -12,7 +12,7 @@
 #include "game/game_fsm.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
-#include "services/service_widgets.h"
+#include "ui/framework/widgets.h"
 
 namespace hh {
 
@@ -51,12 +51,12 @@ void InterIngame::Build() {
       widgets::Panel(gameObject(), "Panel", {0.5f, 1}, {0, -140}, {620, 120}, Color::FromRgba32(0x101820D8), "RoundedRect");
   panel_ = &back.gameObject();
   engine::ui::Image& bar = widgets::Panel(back.gameObject(), "Progress", {0.5f, 0}, {0, 14}, {560, 16},
-                                          Color::FromRgba32(0xF2A93BFF));
+                                          Color::FromRgba32(0xF2A93BFF), "");
   bar.type = engine::ui::ImageType::Filled;
   bar.fillMethod = engine::ui::FillMethod::Horizontal;
   bar.fillAmount = 0;
   progress = &bar;
-  text = &widgets::Label(back.gameObject(), "Text", 44, Color::White());
+  text = &widgets::FillLabel(back.gameObject(), "Text", "", 44, Color::White());
   SetWidgetShown(false);
 }
 

@@ -20,7 +20,7 @@
 #include "services/popup_gdpr.h"
 #include "services/popup_no_internet.h"
 #include "services/popup_rate_game.h"
-#include "services/service_widgets.h"
+#include "ui/framework/widgets.h"
 
 namespace hh {
 
@@ -167,12 +167,12 @@ void LoadingStartManager::BuildScreen() {
   engine::ui::RectOf(screen).Stretch();
   screen.AddComponent<engine::ui::Image>().color = Color::FromRgba32(0x0B0F19FF);
   loadingGroup = &screen.AddComponent<engine::ui::CanvasGroup>();
-  engine::ui::Image& titleBack = widgets::Panel(screen, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 200}, Color::Clear());
-  widgets::Label(titleBack.gameObject(), "Text", 120, Color::FromRgba32(0xF2A93BFF)).text = "HIDE & HUNT";
+  engine::ui::Image& titleBack = widgets::Panel(screen, "Title", {0.5f, 0.78f}, {0, 0}, {1200, 200}, Color::Clear(), "");
+  widgets::FillLabel(titleBack.gameObject(), "Text", "", 120, Color::FromRgba32(0xF2A93BFF)).text = "HIDE & HUNT";
   engine::ui::Image& track =
       widgets::Panel(screen, "Track", {0.5f, 0.25f}, {0, 0}, {900, 36}, Color::FromRgba32(0x24324AFF), "RoundedRect");
   engine::ui::Image& bar = widgets::Panel(track.gameObject(), "Bar", {0.5f, 0.5f}, {0, 0}, {880, 22},
-                                          Color::FromRgba32(0xF2A93BFF));
+                                          Color::FromRgba32(0xF2A93BFF), "");
   bar.type = engine::ui::ImageType::Filled;
   bar.fillMethod = engine::ui::FillMethod::Horizontal;
   bar.fillAmount = 0;
@@ -184,13 +184,13 @@ void LoadingStartManager::BuildScreen() {
 void LoadingStartManager::BuildConsentQuestion(engine::GameObject& screen) {
   engine::ui::Image& card = widgets::Panel(screen, "Consent", {0.5f, 0.47f}, {0, 0}, {1300, 300},
                                            Color::FromRgba32(0x24324AFF), "RoundedRect");
-  engine::ui::Text& text = widgets::Label(card.gameObject(), "Question", 40, Color::White());
+  engine::ui::Text& text = widgets::FillLabel(card.gameObject(), "Question", "", 40, Color::White());
   engine::ui::RectOf(text.gameObject()).Place({0.5f, 1}, {0, -80}, {1200, 120}, {0.5f, 0.5f});
   text.text = "May our advertising partners use your data to show you ads that suit you?";
-  widgets::Button(card.gameObject(), "Agree", "AGREE", {0.5f, 0}, {-220, 70}, {360, 90}, [this] {
+  widgets::TextButton(card.gameObject(), "Agree", "AGREE", {0.5f, 0}, {-220, 70}, {360, 90}, widgets::ButtonStyle::Primary, [this] {
     consent->OnClickAgree();
   });
-  widgets::Button(card.gameObject(), "NoAgree", "NO, THANKS", {0.5f, 0}, {220, 70}, {360, 90}, [this] {
+  widgets::TextButton(card.gameObject(), "NoAgree", "NO, THANKS", {0.5f, 0}, {220, 70}, {360, 90}, widgets::ButtonStyle::Primary, [this] {
     consent->OnClikNoAgree();
   });
   question_ = &card.gameObject();

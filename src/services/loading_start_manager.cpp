@@ -92,15 +92,12 @@ void LoadingStartManager::Start() {
     Init();
   } else if (options_.autoAnswerConsent) {
     consent->OnClickAgree();
-  } else if (engine::GameObject* question = question_.Get()) {
-    question->SetActive(true);
   }
 }
 
 void LoadingStartManager::Init() {
   if (initialized_) return;
   initialized_ = true;
-  if (engine::GameObject* question = question_.Get()) question->SetActive(false);
   if (AdManager* ads = AdManager::Instance()) ads->Init();
   if (GameService* service = GameService::Instance()) service->OnConsentSettled(PopupGDPR::HasAgreed());
   if (platform::Services::HasCurrent()) {
@@ -177,24 +174,6 @@ void LoadingStartManager::BuildScreen() {
   bar.fillMethod = engine::ui::FillMethod::Horizontal;
   bar.fillAmount = 0;
   loadingBar = &bar;
-  BuildConsentQuestion(screen);
-}
-
-// Until the screen framework draws the consent popup, the question is asked here, plainly.
-void LoadingStartManager::BuildConsentQuestion(engine::GameObject& screen) {
-  engine::ui::Image& card = widgets::Panel(screen, "Consent", {0.5f, 0.47f}, {0, 0}, {1300, 300},
-                                           Color::FromRgba32(0x24324AFF), "RoundedRect");
-  engine::ui::Text& text = widgets::FillLabel(card.gameObject(), "Question", "", 40, Color::White());
-  engine::ui::RectOf(text.gameObject()).Place({0.5f, 1}, {0, -80}, {1200, 120}, {0.5f, 0.5f});
-  text.text = "May our advertising partners use your data to show you ads that suit you?";
-  widgets::TextButton(card.gameObject(), "Agree", "AGREE", {0.5f, 0}, {-220, 70}, {360, 90}, widgets::ButtonStyle::Primary, [this] {
-    consent->OnClickAgree();
-  });
-  widgets::TextButton(card.gameObject(), "NoAgree", "NO, THANKS", {0.5f, 0}, {220, 70}, {360, 90}, widgets::ButtonStyle::Primary, [this] {
-    consent->OnClikNoAgree();
-  });
-  question_ = &card.gameObject();
-  card.gameObject().SetActive(false);
 }
 
 }  // namespace hh

@@ -1,5 +1,6 @@
 #pragma once
-// The start of a run: the loading screen, the consent question on the first run, then the ads
+// The start of a run: the loading screen, the consent question on the first run (its screen is
+// the consent popup's, drawn over this one), then the ads
 // services, the analytics and remote-configuration start (GameService), the app-open advert and
 // the local notifications. The bar fills towards 90 % over `timeLoading` seconds with an
 // out-quint ease but never runs ahead of the start-up's steps (consent, ads, remote values, the
@@ -73,14 +74,12 @@ class LoadingStartManager : public engine::Component {
 
  private:
   void BuildScreen();
-  void BuildConsentQuestion(engine::GameObject& screen);
   engine::Routine RunLoadingBar();
   engine::Routine Fade();
   void SetBar(float value);
 
   Options options_;
   std::vector<Step> steps_;
-  engine::Handle<engine::GameObject> question_;
   float progress_ = 0;
   bool initialized_ = false;
   bool finished_ = false;

@@ -4,6 +4,7 @@
 #include "game/game_manager.h"
 #include "progression/economy.h"
 #include "progression/player_data_manager.h"
+#include "ui/lobby/store_frames.h"
 
 namespace hh {
 
@@ -34,6 +35,7 @@ Economy* EconomyHost::economy() {
 
 void EconomyHost::Update() {
   if (Economy* e = economy()) e->Update(engine::Time::unscaledDeltaTime());
+  StoreFrames::FollowEconomy();
 }
 
 }  // namespace hh

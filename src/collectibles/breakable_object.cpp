@@ -1,0 +1,184 @@
+#include "collectibles/breakable_object.h"
+
+#include <string>
+
+#include "characters/content_refs.h"
+#include "collectibles/collectible_drops.h"
+#include "collectibles/collectible_parameter.h"
+#include "engine/assets/component_registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/tween.h"
+#include "presentation/sound_manager.h"
+
+namespace hh {
+
+namespace {
+
+constexpr const char* SOUND_NAMES[] = {"pots", "stone", "chest", "tree"};
+
+BreakableObjectSound ReadSound(engine::LoadContext& context, const engine::GameObject& object,
+                               const engine::Json& fields) {
+  const std::string name = context.String(object, fields, "breakSound", "pots");
+  for (int i = 0; i < 4; ++i) {
+    if (name == SOUND_NAMES[i]) return static_cast<BreakableObjectSound>(i);
+  }
+  context.Error(object, "breakSound", "expected pots, stone, chest or tree, not '" + name + "'");
+  return BreakableObjectSound::pots;
+}
+
+std::vector<const CollectibleParameter*> ReadKinds(engine::LoadContext& context, const engine::GameObject& object,
+                                                   const engine::Json& fields) {
+  std::vector<const CollectibleParameter*> kinds;
+  for (const std::string& name : context.Strings(object, fields, "collectibleParameters")) {
+    if (const CollectibleParameter* kind = CollectibleParameterLibrary::Find(name)) {
+      kinds.push_back(kind);
+    } else {
+      context.Error(object, "collectibleParameters", "no collectible kind named '" + name + "'");
+    }
+  }
+  return kinds;
+}
+
+template <class T>
+void ReadBreakable(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
+  BreakableObject& breakable = object.AddComponent<T>();
+  breakable.breakSound = ReadSound(context, object, fields);
+  content::ObjectRef(context, object, fields, "breakingPosition", breakable, &BreakableObject::breakingPosition);
+  content::ComponentRefs<engine::Rigidbody>(context, object, fields, "rigidbodies", breakable,
+                                            &BreakableObject::rigidbodies);
+  breakable.force = context.Float(object, fields, "force", breakable.force, engine::AtLeast(0));
+  breakable.radius = context.Float(object, fields, "radius", breakable.radius, engine::AtLeast(0));
+  breakable.collectibleParameters = ReadKinds(context, object, fields);
+  content::ComponentRef<engine::BoxCollider>(context, object, fields, "collider", breakable,
+                                             &BreakableObject::collider);
+  content::ComponentRef<engine::NavMeshObstacle>(context, object, fields, "navMeshObstacle", breakable,
+                                                 &BreakableObject::navMeshObstacle);
+  content::ComponentRef<engine::AudioSource>(context, object, fields, "audioSource", breakable,
+                                             &BreakableObject::audioSource);
+}
+
+engine::ComponentReaderRegistration breakableReader("BreakableObject", ReadBreakable<BreakableObject>);
+engine::ComponentReaderRegistration chestReader("Chest", ReadBreakable<Chest>);
+
+// The whole turn shared out between the drops, in whole degrees.
+float DropStep(size_t count) { return count == 0 ? 0.0f : static_cast<float>(360 / static_cast<int>(count)); }
+
+}  // namespace
+
+// The pieces' poses as built, so enabling the object again can put it back together.
+void BreakableObject::Awake() {
+  for (const auto& handle : rigidbodies) {
+    const engine::Rigidbody* piece = handle.Get();
+    const engine::Transform* t = piece ? &piece->transform() : nullptr;
+    positions.push_back(t ? t->localPosition() : engine::Vector3(0));
+    rotations.push_back(t ? t->localRotation() : engine::IdentityRotation());
+    localScales.push_back(t ? t->localScale() : engine::Vector3(1));
+    layers_.push_back(piece ? piece->gameObject().layer() : engine::Layers::BreakableObject);
+  }
+  // The object's own audio source serves when the content names none.
+  if (!audioSource) audioSource = gameObject().GetComponent<engine::AudioSource>();
+}
+
+void BreakableObject::OnEnable() {
+  if (engine::BoxCollider* box = collider.Get()) box->SetEnabled(true);
+  if (engine::NavMeshObstacle* obstacle = navMeshObstacle.Get()) obstacle->SetEnabled(true);
+  RestorePieces();
+}
+
+void BreakableObject::RestorePieces() {
+  engine::TweenManager& tweens = gameObject().engine().tweens();
+  for (size_t i = 0; i < rigidbodies.size(); ++i) {
+    engine::Rigidbody* piece = rigidbodies[i].Get();
+    if (!piece) continue;
+    engine::Transform& t = piece->transform();
+    tweens.KillTarget(t.GetInstanceId());
+    piece->SetVelocity(engine::Vector3(0));
+    piece->SetAngularVelocity(engine::Vector3(0));
+    piece->SetIsKinematic(true);
+    t.SetLocalPosition(positions[i]);
+    t.SetLocalRotation(rotations[i]);
+    t.SetLocalScale(localScales[i]);
+    piece->gameObject().SetLayer(layers_[i]);
+  }
+}
+
+bool BreakableObject::IsBroken() const {
+  const engine::BoxCollider* box = collider.Get();
+  return box && !box->enabled();
+}
+
+void BreakableObject::Break(const engine::Vector3& impactPosition) {
+  const engine::BoxCollider* box = collider.Get();
+  engine::GameObject* blast = breakingPosition.Get();
+  if (box && blast && box->enabled()) {
+    blast->transform().SetPosition(box->ClosestPoint({impactPosition.x, IMPACT_DEPTH, impactPosition.z}));
+  }
+  BreakFromBreakingPosition();
+}
+
+void BreakableObject::BreakFromBreakingPosition() {
+  engine::BoxCollider* box = collider.Get();
+  if (!box || !box->enabled()) return;
+  box->SetEnabled(false);
+  if (engine::NavMeshObstacle* obstacle = navMeshObstacle.Get()) obstacle->SetEnabled(false);
+  const engine::GameObject* blast = breakingPosition.Get();
+  const engine::Vector3 from = blast ? blast->transform().position() : transform().position();
+  for (const auto& handle : rigidbodies) {
+    engine::Rigidbody* piece = handle.Get();
+    if (!piece) continue;
+    piece->gameObject().SetLayer(engine::Layers::BrokenPieces);
+    piece->SetIsKinematic(false);
+    piece->SetVelocity(engine::Vector3(0));
+    piece->AddExplosionForce(force, from, radius);
+    ScaleToZero(*piece);
+  }
+  PlayBreakSound();
+  ScatterDrops();
+  OnBreak.Invoke(*this);
+}
+
+// Once the pieces have settled they shrink away and stop being bodies.
+void BreakableObject::ScaleToZero(engine::Rigidbody& piece) {
+  engine::Handle<engine::Rigidbody> body(&piece);
+  gameObject()
+      .engine()
+      .tweens()
+      .Scale(piece.transform(), engine::Vector3(0), SHRINK_SECONDS)
+      .SetDelay(SHRINK_DELAY)
+      .SetEase(engine::Ease::InOutQuart)
+      .OnComplete([body] {
+        if (engine::Rigidbody* b = body.Get()) b->SetIsKinematic(true);
+      });
+}
+
+void BreakableObject::DelayedBreak(const engine::Vector3& impactPosition, float seconds) {
+  engine::Handle<BreakableObject> self(this);
+  gameObject().engine().tweens().DelayedCall(GetInstanceId(), seconds, [self, impactPosition] {
+    if (BreakableObject* breakable = self.Get()) breakable->Break(impactPosition);
+  });
+}
+
+void BreakableObject::PlayBreakSound() const {
+  engine::AudioSource* source = audioSource.Get();
+  SoundManager* sounds = source ? SoundManager::Instance() : nullptr;
+  if (sounds) sounds->PlayFxSound(breakSound, *source);
+}
+
+void BreakableObject::ScatterDrops() const {
+  CollectibleDrops::Scatter(transform(), collectibleParameters, DropStep(collectibleParameters.size()));
+}
+
+// --- Chest ------------------------------------------------------------------------------------
+
+// A chest bursts from wherever its breaking point was set, not from under the blow.
+void Chest::Break(const engine::Vector3&) { BreakFromBreakingPosition(); }
+
+void Chest::ScaleToZero(engine::Rigidbody&) {}
+
+}  // namespace hh

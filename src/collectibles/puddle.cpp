@@ -31,7 +31,7 @@ engine::ComponentReaderRegistration reader("Puddle", [](engine::GameObject& obje
   content::ComponentRef<engine::MeshRenderer>(context, object, fields, "puddleSprite", puddle, &Puddle::puddleSprite);
 });
 
-engine::MeshRenderer* RendererOf(engine::GameObject& print) { return print.GetComponentInChildren<engine::MeshRenderer>(); }
+engine::MeshRenderer* RendererOf(engine::GameObject& print) { return print.GetComponentInChildren<engine::MeshRenderer>(true); }
 
 }  // namespace
 

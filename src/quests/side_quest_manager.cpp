@@ -74,6 +74,11 @@ const char* SideQuestManager::CurrentKind() const {
   return quest ? quest->KindName() : "Kill";
 }
 
+std::string SideQuestManager::MissionText() const {
+  const SideQuest* quest = CurrentQuest();
+  return quest ? quest->panel.MissionText() : std::string();
+}
+
 void SideQuestManager::DelayInit() {
   engine::TweenManager& tweens = gameObject().engine().tweens();
   tweens.KillTarget(GetInstanceId());
@@ -101,6 +106,7 @@ void SideQuestManager::Init() {
   started_ = true;
   if (!quest) return;  // nothing to show
   quest->Init();
+  panelShown = true;
   UIQuestAnimation();
 }
 
@@ -171,11 +177,15 @@ void SideQuestManager::UIQuestAnimation() {
 }
 
 void SideQuestManager::Hide() {
+  panelShown = false;
   if (SideQuest* quest = CurrentQuest()) quest->gameObject().SetActive(false);
 }
 
 void SideQuestManager::Show() {
-  if (SideQuest* quest = CurrentQuest()) quest->gameObject().SetActive(true);
+  if (SideQuest* quest = CurrentQuest()) {
+    quest->gameObject().SetActive(true);
+    panelShown = true;
+  }
   if (EventBroker* broker = EventBroker::Instance()) broker->OnReviveLevel.Invoke();
 }
 

@@ -36,6 +36,7 @@ class SideQuestManager : public engine::Component {
   std::vector<engine::Handle<SideQuest>> quests;
   std::vector<int> excludeQuests;
   int currentQuest = 0;
+  bool panelShown = false;  // the running quest's panel is up: from its start to the end, and again for a revive
   engine::Vector3 beginTween{0, -420, 1};
   engine::Vector3 endTween{0, -120, 1};
 
@@ -59,6 +60,8 @@ class SideQuestManager : public engine::Component {
   SideQuest* CurrentQuest() const;
   // Its kind ("Kill" when none has started: the level manager counts the sides meanwhile).
   const char* CurrentKind() const;
+  // What its panel says now (the HUD shows it); empty before the start.
+  std::string MissionText() const;
   bool IsStarted() const { return started_; }
 
   // The element the quests hang their panels under (made on first use): on the match HUD's

@@ -115,6 +115,7 @@ TEST_F(SideQuestManagerTest, ThePanelHidesAfterTheEndAndShowsForTheReviveWhichTh
   hh::QuestPanel& panel = others[0]->panel;
   ASSERT_TRUE(panel.root.Get());
   EXPECT_TRUE(panel.root->activeInHierarchy());
+  EXPECT_TRUE(world.manager().panelShown);
   world.player().CanDie = true;
   world.player().Die(nullptr);
   ASSERT_TRUE(world.RunUntil(hh::GameState::END_GAME));
@@ -123,12 +124,14 @@ TEST_F(SideQuestManagerTest, ThePanelHidesAfterTheEndAndShowsForTheReviveWhichTh
   world.Seconds(0.3f);
   EXPECT_FALSE(others[0]->gameObject().activeSelf());
   EXPECT_FALSE(panel.root->activeInHierarchy());
+  EXPECT_FALSE(world.manager().panelShown);
   int revives = 0;
   world.hub().OnReviveLevel.AddListener([&] { ++revives; });
   world.game().Revive();
   world.Frames(1);
   EXPECT_TRUE(others[0]->gameObject().activeSelf());
   EXPECT_TRUE(panel.root->activeInHierarchy());
+  EXPECT_TRUE(world.manager().panelShown);
   EXPECT_EQ(revives, 1);
 }
 

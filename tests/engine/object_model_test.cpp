@@ -137,6 +137,30 @@ TEST(ObjectModel, DeferredDestroyOfSomethingDestroyedAtOnceSweepsNothingTwice) {
   }
 }
 
+struct Shape : Component {};
+struct Round final : Shape {};
+struct Square final : Shape {};
+
+// A type nothing derives from is looked up by its exact type; a base by what derives from it.
+TEST(ObjectModel, ComponentLookUpsFindExactTypesAndWhatDerivesFromABase) {
+  Engine engine;
+  GameObject& o = engine.CreateGameObject("shapes");
+  Round& round = o.AddComponent<Round>();
+  Square& first = o.AddComponent<Square>();
+  Square& second = o.AddComponent<Square>();
+  EXPECT_EQ(o.GetComponent<Round>(), &round);
+  EXPECT_EQ(o.GetComponent<Square>(), &first);
+  EXPECT_EQ(o.GetComponent<Shape>(), &round);
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  std::vector<Square*> squares;
+  o.GetComponents(squares);
+  EXPECT_EQ(squares, (std::vector<Square*>{&first, &second}));
+  std::vector<Shape*> shapes;
+  o.GetComponents(shapes);
+  EXPECT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(engine.CreateGameObject("empty").GetComponent<Round>(), nullptr);
+}
+
 TEST(ObjectModel, WorldPoseFollowsParent) {
   Engine engine;
   GameObject& parent = engine.CreateGameObject("parent");

@@ -65,7 +65,15 @@ class Component : public Object {
     return hooks;
   }
 
+  // One address per component type, for GameObject's look-ups by exact type.
+  template <class T>
+  static const void* TypeKeyOf() {
+    static const char key = 0;
+    return &key;
+  }
+
   GameObject* gameObject_ = nullptr;
+  const void* typeKey_ = nullptr;  // the TypeKeyOf of the type it was made as
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -47,6 +47,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    component->typeKey_ = Component::TypeKeyOf<T>();
     Attach(std::move(component), Component::HooksOf<T>());
     return ref;
   }
@@ -54,7 +55,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -62,7 +63,7 @@ class GameObject final : public Object {
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = As<T>(c.get())) out.push_back(t);
     }
   }
 
@@ -102,6 +103,18 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend class Scene;
+
+  // A component as a T, or null. A type nothing derives from is told by the component's type
+  // key alone: the look-ups run for every object every frame, and a dynamic_cast that fails
+  // compares type names letter by letter.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return c->typeKey_ == Component::TypeKeyOf<T>() ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
 
   void Attach(std::unique_ptr<Component> component, unsigned hooks);
   void OnParentChanged();

@@ -60,6 +60,17 @@ struct Crossing {
   }
 };
 
+// Steps until the agent arrives (at most 20 s); where it crossed the wall line.
+Crossing WalkToTheEnd(ObstacleWorld& world, const NavMeshAgent& agent) {
+  Crossing crossing;
+  for (int i = 0; i < 1200 && agent.remainingDistance() > 0.01f; ++i) {
+    const float x = agent.transform().position().x;
+    world.Run(1);
+    crossing.Watch(agent, x);
+  }
+  return crossing;
+}
+
 TEST(NavObstacle, CarvedGapMakesAgentsTakeTheOtherGap) {
   ObstacleWorld world;
   ASSERT_TRUE(world.NearGapOpen());
@@ -69,12 +80,7 @@ TEST(NavObstacle, CarvedGapMakesAgentsTakeTheOtherGap) {
 
   NavMeshAgent& agent = world.Agent({-5, 0, 0});
   ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
-  Crossing crossing;
-  for (int i = 0; i < 900 && agent.remainingDistance() > 0.01f; ++i) {
-    const float x = agent.transform().position().x;
-    world.Run(1);
-    crossing.Watch(agent, x);
-  }
+  const Crossing crossing = WalkToTheEnd(world, agent);
   EXPECT_GT(crossing.z, 6);
   EXPECT_LT(crossing.z, 8);
   EXPECT_LT(Distance(agent.transform().position(), {5, 0, 0}), 0.05f);
@@ -87,12 +93,7 @@ TEST(NavObstacle, ObstacleDroppedInFrontOfAWalkingAgentReroutesIt) {
   world.Run(45);  // well on its way to the near gap
   ASSERT_LT(agent.transform().position().x, -1.5f);
   world.NearGapBlock();
-  Crossing crossing;
-  for (int i = 0; i < 1200 && agent.remainingDistance() > 0.01f; ++i) {
-    const float x = agent.transform().position().x;
-    world.Run(1);
-    crossing.Watch(agent, x);
-  }
+  const Crossing crossing = WalkToTheEnd(world, agent);
   EXPECT_GT(crossing.z, 6);
   EXPECT_LT(Distance(agent.transform().position(), {5, 0, 0}), 0.05f);
 }
@@ -133,12 +134,7 @@ TEST(NavObstacle, CarveMadeOnTheMeshItselfReroutesAWalkingAgent) {
   NavMeshData& mesh = *world.nav.Mesh(world.mesh);
   ASSERT_NE(mesh.AddBoxObstacle({0, 1, 0}, {0.2f, 1, 1}, 0), 0u);  // the near gap
   ASSERT_TRUE(mesh.UpdateCarving());
-  Crossing crossing;
-  for (int i = 0; i < 1200 && agent.remainingDistance() > 0.01f; ++i) {
-    const float x = agent.transform().position().x;
-    world.Run(1);
-    crossing.Watch(agent, x);
-  }
+  const Crossing crossing = WalkToTheEnd(world, agent);
   EXPECT_GT(crossing.z, 6);
   EXPECT_LT(Distance(agent.transform().position(), {5, 0, 0}), 0.05f);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The game without a window: fixed 1/60 s frames as fast as the CPU allows. With --autoplay the
-// lobby's play button is tapped, a role choice is declined, and the end screens lead on to the
-// next level's lobby; the autopilot plays the player's character.
+// The game without a window in one process: fixed 1/60 s frames as fast as the CPU allows, on
+// the data dir the run was given. With --autoplay the lobby's play button is tapped, a role
+// choice is declined, the end screens lead on to the next level's lobby, and the autopilot (in
+// its style) plays the player's character, match after match.
 
 #include "app/options.h"
 

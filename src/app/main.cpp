@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "autopilot/autopilot.h"
+#include "autopilot/match_runner.h"
+#include "app/batch.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/assets/data_dir.h"
@@ -18,7 +20,6 @@
 #include "render/content_locator.h"
 #include "render/desktop.h"
 #include "services/ad_overlay.h"
-#include "services/loading_start_manager.h"
 #include "ui/hud/match_hud.h"
 #include "ui/hud/match_prompts.h"
 
@@ -44,9 +45,9 @@ int RunWindowed(engine::Engine& engine, const app::Options& options) {
   hh::AdOverlay::Create(engine, options.autoplay);
   std::unique_ptr<autopilot::Autopilot> pilot;
   if (options.autoplay) {
-    pilot = std::make_unique<autopilot::Autopilot>(engine::InstallInput(engine).controls());
+    pilot = autopilot::MakePilot(engine::InstallInput(engine).controls(), options.style);
     prompts.autoConfirmSeconds = AUTOPLAY_PROMPT_SECONDS;
-    desktop.beforeFrame = [&pilot] { pilot->Tick(); };
+    if (pilot) desktop.beforeFrame = [&pilot] { pilot->Tick(); };
   }
   const int status = render::RunDesktop(engine, desktop);
   if (status != render::DESKTOP_NO_DISPLAY || !options.screenshot.empty()) return status;
@@ -79,22 +80,34 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hidehunt: %s\n", error.c_str());
     return 2;
   }
-  hh::BootOptions boot;
-  boot.dataDir = *dataDir;
-  boot.contentDir = ContentDir(*options);
-  boot.seed = options->seed;
-  boot.startLevel = options->level;
-  boot.characters = options->characters;
-  boot.verbose = options->verbose;
-  boot.offline = options->offline;
-  boot.remoteConfigUrl = options->remoteConfigUrl;
+  if (options->autoplay && !autopilot::StyleAvailable(options->style)) {
+    std::fprintf(stderr, "hidehunt: the autopilot cannot play in the style %s yet\n", autopilot::StyleName(options->style));
+    return 2;
+  }
+  if (!options->replay.empty()) {
+    if (!options->headless) std::fputs("hidehunt: a replay plays headless for now\n", stderr);
+    return app::RunReplay(*options, *dataDir, ContentDir(*options));
+  }
+  if (options->headless && options->autoplay && options->frames <= 0) {
+    return app::RunBatch(*options, *dataDir, ContentDir(*options));
+  }
+  if (!options->record.empty()) {
+    std::fputs("hidehunt: --record in the window is not ready yet; record a headless match instead\n", stderr);
+    return 2;
+  }
+  autopilot::GameSetup setup;
+  setup.contentDir = ContentDir(*options);
+  setup.level = options->level;
+  setup.characters = options->characters;
+  setup.offline = options->offline;
+  setup.remoteConfigUrl = options->remoteConfigUrl;
+  setup.verbose = options->verbose;
 
   int status = 0;
   {
     engine::Engine engine;
-    auto services = hh::Boot(engine, boot);
+    auto services = autopilot::BootGame(engine, autopilot::BootOptionsFor(setup, *dataDir, options->seed), options->autoplay);
     if (!services) return 1;
-    hh::LoadingStartManager::Create(engine, {options->autoplay});
     status = options->headless ? app::RunHeadless(engine, *options) : RunWindowed(engine, *options);
   }
   engine::Prefs::Close();

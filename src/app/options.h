@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/autopilot_style.h"
+
 namespace app {
 
 struct Options {
   bool headless = false;
   bool autoplay = false;
+  autopilot::Style style = autopilot::Style::Play;
   int matches = 0;
+  int jobs = 1;
+  std::string stats;   // CSV of the batch's matches
+  std::string record;  // the tape of the player's controls
+  std::string replay;  // a tape to play again
   int frames = 0;
   uint64_t seed = 1;
   std::optional<std::string> dataDir;

@@ -317,7 +317,7 @@ int RunReplay(const Options& options, const std::filesystem::path& dataDir, cons
   std::fwrite(replay->match.transcript.data(), 1, replay->match.transcript.size(), stdout);
   std::fflush(stdout);
   if (!replay->note.empty()) std::fprintf(stderr, "hidehunt: %s\n", replay->note.c_str());
-  return replay->diverged || replay->match.status != 0 ? 1 : 0;
+  return replay->diverged || replay->cutShort || replay->match.status != 0 ? 1 : 0;
 }
 
 }  // namespace app

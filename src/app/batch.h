@@ -19,7 +19,7 @@ namespace app {
 int RunBatch(const Options& options, const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
 
 // Plays --replay's tape again headless; 2 when the tape cannot be played here, 1 when the
-// replay did not reach the recorded result.
+// replay did not reach the recorded result or the tape was cut short.
 int RunReplay(const Options& options, const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
 
 }  // namespace app

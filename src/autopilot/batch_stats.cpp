@@ -7,7 +7,6 @@
 #include <map>
 
 #include "autopilot/headless_driver.h"
-#include "core/types.h"
 
 namespace autopilot {
 
@@ -68,10 +67,8 @@ bool KeyBefore(const std::string& a, const std::string& b) {
 
 // The roles in the order of their numbers, the way the game lists them.
 int RoleOrder(const std::string& name) {
-  for (int role = 0; role <= static_cast<int>(hh::Role::GiantToilet); ++role) {
-    if (name == hh::RoleName(static_cast<hh::Role>(role))) return role;
-  }
-  return static_cast<int>(hh::Role::GiantToilet) + 1;
+  const std::optional<hh::Role> role = RoleNamed(name);
+  return role ? static_cast<int>(*role) : static_cast<int>(hh::Role::GiantToilet) + 1;
 }
 
 void PrintTable(std::FILE* out, const char* title, const std::vector<MatchRecord>& records,
@@ -118,6 +115,13 @@ void PrintSummaryLine(std::FILE* out, const std::vector<MatchRecord>& records) {
 }
 
 }  // namespace
+
+std::optional<hh::Role> RoleNamed(std::string_view name) {
+  for (int role = 0; role <= static_cast<int>(hh::Role::GiantToilet); ++role) {
+    if (name == hh::RoleName(static_cast<hh::Role>(role))) return static_cast<hh::Role>(role);
+  }
+  return std::nullopt;
+}
 
 bool ReadMatchLine(std::string_view line, MatchRecord& record) {
   if (!IsScoreboardLine(line)) return false;

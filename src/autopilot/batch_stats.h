@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/types.h"
+
 namespace autopilot {
 
 struct MatchFacts;
@@ -30,6 +32,9 @@ struct MatchRecord {
   // The match's length in parts of its clock (0 for a match without a clock).
   float durationRatio() const { return levelTime > 0 ? seconds / levelTime : 0; }
 };
+
+// The role a record names, if it names one.
+std::optional<hh::Role> RoleNamed(std::string_view name);
 
 // The fields a scoreboard line gives ("match 3: level 1 role Kira quest 0 result win duration
 // 24.0s gold 2 boosters 0 kills ..."), over `record`; false when `line` is not such a line.

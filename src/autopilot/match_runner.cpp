@@ -271,7 +271,8 @@ std::optional<ReplayOutcome> ReplayTape(const std::filesystem::path& file, const
   replay.match = RunSession(*plan, &*tape, &aimDropped);
   const std::vector<std::string> recorded = RecordedResults(*tape);
   const std::vector<std::string> replayed = ScoreboardLines(replay.match.transcript);
-  if (!tape->complete) {
+  replay.cutShort = !tape->complete;
+  if (replay.cutShort) {
     replay.note = file.string() + ": the tape stops at frame " + std::to_string(tape->frames.size()) +
                   " without its end: its recording was cut short there (the game may have crashed)";
   } else if (recorded != replayed) {

@@ -69,10 +69,12 @@ MatchOutcome PlayMatch(const MatchPlan& plan);
 // Plays the match on the tape in `file` again, headless, in `dataDir` (emptied first), and
 // checks that it reached the result lines recorded with it. Nothing, with `error` naming the
 // file, when the tape cannot be played here (damaged, or from another version or content):
-// exit status 2. `diverged` says whether a played tape ended elsewhere than recorded.
+// exit status 2. `diverged` says whether a played tape ended elsewhere than recorded; a tape cut
+// short (by a crash) is played as far as it goes, and has no result to compare.
 struct ReplayOutcome {
   MatchOutcome match;
   bool diverged = false;
+  bool cutShort = false;
   std::string note;  // what the player should know besides the transcript
 };
 std::optional<ReplayOutcome> ReplayTape(const std::filesystem::path& file, const std::filesystem::path& contentDir,

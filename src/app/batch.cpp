@@ -113,29 +113,21 @@ bool Decode(const std::string& message, autopilot::MatchOutcome& outcome) {
   return true;
 }
 
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* bytes = static_cast<const char*>(data);
+// All `size` bytes through `transfer` (read or write), however many calls that takes.
+template <class Bytes, class Transfer>
+bool TransferAll(int fd, Bytes* bytes, size_t size, Transfer transfer) {
   while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
+    const ssize_t done = transfer(fd, bytes, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    size -= static_cast<size_t>(done);
   }
   return true;
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
-  char* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
+bool WriteAll(int fd, const void* data, size_t size) { return TransferAll(fd, static_cast<const char*>(data), size, write); }
+bool ReadAll(int fd, void* data, size_t size) { return TransferAll(fd, static_cast<char*>(data), size, read); }
 
 bool SendMessage(int fd, const std::string& message) {
   const uint64_t size = message.size();

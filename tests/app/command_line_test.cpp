@@ -9,13 +9,12 @@
 
 #include <fcntl.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "autopilot/batch_stats.h"
 #include "engine/replay/controls_tape.h"
+#include "engine/replay/text_file.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -27,16 +26,8 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using replay_testing::ReadText;
+using replay_testing::WriteText;
 
 // The program sits in the build folder, one above the tests' own.
 std::filesystem::path Program() {

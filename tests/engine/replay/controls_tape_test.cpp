@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -16,6 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/replay/controls_tape.h"
 #include "engine/replay/tape_deck.h"
+#include "engine/replay/text_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,16 +46,8 @@ std::vector<TapeFrame> SampleFrames() {
   return frames;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using replay_testing::ReadText;
+using replay_testing::WriteText;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);

@@ -14,7 +14,7 @@
 #include "game/match_sounds.h"
 #include "progression/player_data_manager.h"
 #include "quests/side_quest_manager.h"
-#include "services/ads_manager.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
 
@@ -22,6 +22,7 @@ namespace hh {
 
 namespace {
 constexpr double kInterstitialCapSeconds = 20.0;
+constexpr int BANNER_ID = 1;
 
 void ReadDifficulty(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context,
                     const char* field, LevelDifficulty& out) {
@@ -194,7 +195,7 @@ void GameManager::StartCurrentLevel() {
   // A level whose match could not be set up stays in the lobby: its content does not change
   // until another level loads, so a second try would only repeat the failure and its records.
   if (level && !level->setUpError.empty()) return;
-  Analytics::LogEvent("tap_to_play");
+  Analytics::LogTapToPlay();
   const bool choosable = level && level->IsPlayerRoleChoosable();
   GameStateController->ChangeState(choosable ? GameState::CHOOSE_ROLE : GameState::SHOW_ROLE);
 }
@@ -269,7 +270,8 @@ bool GameManager::IsCapInter() const { return engine::Time::unscaledTime() - cap
 
 bool GameManager::ShowInterAds(std::string_view placement) {
   if (IsNoAds()) return false;
-  return AdsManager::Instance().ShowInterstitial(placement, AdsManager::INTERSTITIAL);
+  AdManager* ads = AdManager::Instance();
+  return ads && ads->ShowInterstitial(placement, ShowType::INTERSTITIAL);
 }
 
 bool GameManager::ShowInterAdsEndGame(std::string_view placement) {
@@ -280,7 +282,7 @@ bool GameManager::ShowInterAdsEndGame(std::string_view placement) {
 }
 
 void GameManager::LoadBannerAds() {
-  if (!IsNoAds()) AdsManager::Instance().ShowBanner(AdsManager::BANNER);
+  if (AdManager* ads = AdManager::Instance(); ads && !IsNoAds()) ads->ShowBanner(BANNER_ID);
 }
 
 void GameManager::ToggleMusic(bool on) {

@@ -57,6 +57,7 @@ class ChooseRoleAction : public GameStateAction {
  public:
   ChooseRoleAction(GameManager& gm, FSMState& owner) : GameStateAction(gm, owner, "CHOOSE_ROLE") {}
   void OnEnter() override;
+  void OnExit() override;
 };
 
 class ShowRoleAction : public GameStateAction {

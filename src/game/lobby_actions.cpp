@@ -2,6 +2,7 @@
 // count-downs (the first one and the revive's).
 
 #include "characters/character.h"
+#include "collectibles/collectible.h"
 #include "core/enum_uti.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -49,12 +50,20 @@ int LobbyAction::ChooseStation(int stationCount) {
 
 void LobbyAction::OnEnter() {
   PlayMatchSound(GameSound::Lobby);
+  // The result screens close themselves before the next level loads; a level loaded past them
+  // (a replay, a quit from the pause screen) must not find them still up.
+  ShowScreen(Screen::Win, false);
+  ShowScreen(Screen::Lose, false);
   LevelManager* level = Level();
   const int station = level ? ChooseStation(static_cast<int>(level->mapCameras.size())) : -1;
   const engine::GameObject* stationObject = station >= 0 ? level->mapCameras[static_cast<size_t>(station)].Get() : nullptr;
   CameraController* camera = CameraController::Instance();
   if (camera && stationObject) {
-    camera->SetupCameraInLobby(stationObject->transform(), [] { ShowScreen(Screen::MainLobby, true); });
+    // The glide can end after the player has left the lobby (a quick tap): then it opens nothing.
+    engine::Handle<GameManager> game(gameManager);
+    camera->SetupCameraInLobby(stationObject->transform(), [game] {
+      if (game && game->GameStateController->CurrentGameState() == GameState::LOBBY) ShowScreen(Screen::MainLobby, true);
+    });
   } else {
     ShowScreen(Screen::MainLobby, true);
   }
@@ -66,11 +75,16 @@ void LobbyAction::OnEnter() {
 void LobbyAction::OnExit() {
   StopMatchSound(GameSound::Lobby);
   ShowScreen(Screen::UpgradePanel, false);
+  // Play closes the lobby itself; a match started any other way (a test, a replay) closes it here.
+  ShowScreen(Screen::MainLobby, false);
 }
 
 // --- Role choice and reveal -----------------------------------------------------------------
 
 void ChooseRoleAction::OnEnter() { ShowScreen(Screen::RolePopup, true); }
+
+// The popup closes itself when the player decides; leaving the state any other way closes it too.
+void ChooseRoleAction::OnExit() { ShowScreen(Screen::RolePopup, false); }
 
 void ShowRoleAction::OnEnter() {
   time = 0;
@@ -140,6 +154,9 @@ void PreStartAction::CountDownUpdate() {
   for (const auto& handle : level->characters) {
     Character* character = handle.Get();
     if (character && !character->isPlayer && EnumUti::IsHuman(character->role)) character->DoRoleAction();
+  }
+  for (const auto& handle : level->collectibles) {
+    if (Collectible* collectible = handle.Get(); collectible && collectible->IsAlive()) collectible->OnUpdate();
   }
   if (Character* player = level->Player()) player->DoRoleAction();
 }

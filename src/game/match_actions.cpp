@@ -1,9 +1,6 @@
 // The match and its end: the in-game tick with its pause and the player's five protected
 // seconds, and the end screen with the celebration, the pay-out and the head explosions.
 
-#include <cstdio>
-#include <string>
-
 #include "characters/character.h"
 #include "characters/ragdoll_controller.h"
 #include "collectibles/collectible.h"
@@ -18,7 +15,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "game/camera_controller.h"
 #include "game/game_manager.h"
@@ -43,12 +39,6 @@ engine::ComponentReaderRegistration ingameOnlyReader(
 
 void ShowScreen(Screen screen, bool shown) {
   if (UiController* ui = UiController::Instance()) ui->Show(screen, shown);
-}
-
-std::string LevelEvent(const char* stem, int displayLevel) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%03d", stem, displayLevel);
-  return name;
 }
 
 // Indexing the live list: a collectible's update may drop a key, which joins the list and
@@ -98,16 +88,8 @@ void IngameAction::OnEnter() {
 }
 
 void IngameAction::OnUpdate() {
-  if (engine::Input::GetKeyDown(engine::Key::Tab)) PauseGame();
-  if (engine::Input::GetKeyUp(engine::Key::Tab)) ResumeGame();
-  // The pause control (Escape, the pad's start) pauses and, pressed again, resumes.
-  if (InputManager::GetPauseInputDown()) {
-    if (isPaused) {
-      ResumeGame();
-    } else {
-      PauseGame();
-    }
-  }
+  // The pause key (Esc, the pad's Start) reaches the match through the UI's focus navigator,
+  // which also closes what is open over the pause screen first; Tab is the big radar's.
   if (isPaused) return;
   LevelManager* level = Level();
   if (!level) return;
@@ -181,12 +163,12 @@ void EndgameAction::OnEnter() {
     tweens.DelayedCall(owner, SCREEN_DELAY, [] {
       if (UiController* ui = UiController::Instance()) ui->OpenUiLose();
     });
-    Analytics::LogEvent(LevelEvent("level_lose_", displayLevel));
+    Analytics::LogEndGameLose(displayLevel);
   } else if (result == LevelResult::Win) {
     tweens.DelayedCall(owner, SCREEN_DELAY, [gold] {
       if (UiController* ui = UiController::Instance()) ui->OpenUiWin(gold);
     });
-    Analytics::LogEvent(LevelEvent("level_win_", displayLevel));
+    Analytics::LogEndGameWin(displayLevel);
     if (player) gameManager->SpawnEffWin(player->transform());
   }
   if (result != LevelResult::NotDecided) PlayMatchSound(result);

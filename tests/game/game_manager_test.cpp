@@ -9,7 +9,8 @@
 #include "game/game_fixture.h"
 #include "game/match_fixture.h"
 #include "progression/player_data_manager.h"
-#include "services/ads_manager.h"
+#include "services/ad_manager.h"
+#include "services/game_service.h"
 #include "services/analytics.h"
 #include "ui/ui_controller.h"
 
@@ -195,21 +196,23 @@ TEST(GameManager, ALossOrAQuitReloadsTheSameSceneAndKeepsTheRecord) {
 
 TEST(GameManager, EndOfLevelInterstitialsAreCappedToOnePerTwentySeconds) {
   GameFixture f;
+  GameService::Create(f.engine).OnConsentSettled(true);
+  engine::Prefs::SetInt("agreeGDPR", 1);
+  AdManager::Create(f.engine).Init();
   ASSERT_TRUE(f.RunUntilLobby());
-  f.Frames(21 * 60);  // past the cap that started with the first frame
-  const int before = AdsManager::Instance().interstitialRequests;
-  f.game().ShowInterAdsEndGame("end_game");
-  f.game().ShowInterAdsEndGame("end_game");
-  EXPECT_EQ(AdsManager::Instance().interstitialRequests - before, 1);
+  f.Frames(21 * 60);  // past the cap that started with the first frame, and the ads have filled
+  EXPECT_TRUE(f.game().ShowInterAdsEndGame("end_game"));
+  EXPECT_TRUE(f.services->adScreen().IsShowing());
+  EXPECT_FALSE(f.game().ShowInterAdsEndGame("end_game"));
   EXPECT_TRUE(f.game().IsCapInter());
   f.Frames(21 * 60);
-  f.game().ShowInterAdsEndGame("end_game");
-  EXPECT_EQ(AdsManager::Instance().interstitialRequests - before, 2);
+  EXPECT_FALSE(f.services->adScreen().IsShowing());  // the first one has played
+  EXPECT_TRUE(f.game().ShowInterAdsEndGame("end_game"));
 
   PlayerDataManager::Instance()->SetNoAds();
   f.Frames(21 * 60);
   EXPECT_FALSE(f.game().ShowInterAdsEndGame("end_game"));
-  EXPECT_EQ(AdsManager::Instance().interstitialRequests - before, 2);
+  EXPECT_FALSE(f.services->adScreen().IsShowing());
 }
 
 TEST(GameManager, ResumeBringsBackTheInGameCanvasExceptInTheLobbyAndAtTheEnd) {

@@ -103,20 +103,33 @@ TEST(Ingame, PauseStopsTheClockAndTheCharactersUntilResumed) {
   EXPECT_NEAR(f.level().GameTime(), clock - 1, 0.05f);
 }
 
-TEST(Ingame, HoldingTabPausesAndReleasingItResumesAtOnce) {
+// Esc (the pause key) opens the pause screen; over it, Esc first closes what is open on top (the
+// settings), then resumes. The pad's Start does the same.
+TEST(Ingame, EscPausesAndGoesBackThroughWhatIsOpenOverThePause) {
   MatchFixture f;
   f.StartMatch(Role::Human);
   engine::InputInjector input(f.engine);
-  input.KeyDown(engine::Key::Tab);
-  f.Frames(1);
-  const float clock = f.level().GameTime();
+  auto tap = [&](engine::Key key) {
+    input.TapKey(key);
+    f.Frames(2);
+  };
+  tap(engine::Key::Escape);
   EXPECT_TRUE(f.game().GameStateController->inGameAction->isPaused);
+  EXPECT_TRUE(Ui().IsShown(Screen::PauseScreen));
+  const float clock = f.level().GameTime();
   f.Seconds(1);
   EXPECT_FLOAT_EQ(f.level().GameTime(), clock);
-  input.KeyUp(engine::Key::Tab);
-  f.Frames(1);
+  Ui().Show(Screen::Settings, true);
+  tap(engine::Key::Escape);
+  EXPECT_FALSE(Ui().IsShown(Screen::Settings));
+  EXPECT_TRUE(f.game().GameStateController->inGameAction->isPaused);
+  tap(engine::Key::Escape);
   EXPECT_FALSE(f.game().GameStateController->inGameAction->isPaused);
+  EXPECT_FALSE(Ui().IsShown(Screen::PauseScreen));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  input.KeyDown(engine::Key::Tab);  // Tab is the big radar's now, not a pause
+  f.Frames(2);
+  EXPECT_FALSE(f.game().GameStateController->inGameAction->isPaused);
 }
 
 TEST(Endgame, AWinPaysAHundredGoldToTheWinScreenHalfASecondLater) {

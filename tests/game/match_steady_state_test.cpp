@@ -6,6 +6,7 @@
 #include "controls/player_controller.h"
 #include "game/match_fixture.h"
 #include "support/crowd.h"
+#include "ui/framework/ui_canvas.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ TEST(MatchSteadyState, FramesOfACrowdedLiveMatchAllocateNothing) {
   MatchFixture match([](hh::BootOptions& o) { o.contentDir = HH_SOURCE_CONTENT_DIR; });
   match.StartMatch(hh::Role::Human);
   // The match's own work is measured here; the UI toolkit rebuilds every shown canvas's draw
-  // list each frame (its own allocations, outside the match), so the control canvas is put away.
+  // list each frame (its own allocations, outside the match), so the control canvas and the
+  // match's screens (HUD, level strip, radar) are put away.
   hh::PlayerController::Instance()->gameObject().SetActive(false);
+  for (hh::UICanvas* screen : hh::UICanvas::ShownScreens(match.engine)) screen->HideImmediately();
   testing_support::FillCrowd(match.level(), 40);
   auto undyingFrames = [&](int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "picture_checks.h"
 #include "game/boot.h"
+#include "game/game_manager.h"
 #include "platform/services.h"
 #include "presentation/view_rig.h"
 #include "render/desktop.h"
@@ -111,7 +112,7 @@ Picture ShootGame(const std::string& name, int frames, bool play) {
     hh::MatchHud::Create(engine);
     if (play) hh::MatchPrompts::Create(engine).autoConfirmSeconds = 0.5f;
     picture = RunAndRead(engine, name, frames);
-    EXPECT_EQ(hh::ReadMatch().inMatch, play);
+    EXPECT_EQ(hh::GameManager::Instance()->GameStateController->CurrentGameState() == hh::GameState::IN_GAME, play);
     services.reset();
   }
   engine::Prefs::Close();

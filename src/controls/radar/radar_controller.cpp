@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/character.h"
+#include "controls/radar/compass.h"
 #include "controls/radar/minimap_icons.h"
 #include "controls/radar/minimap_view.h"
 #include "core/event_broker.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/camera_controller.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
@@ -125,7 +127,24 @@ void RadarController::Build() {
     else broker->EmitOpenBigRadar();
   });
   widgets::Label(back.gameObject(), "North", "N", {0.5f, 1}, {0, -4}, {60, 40}, theme::SMALL_SIZE, theme::TEXT_DIM);
+  BuildCompass();
 }
+
+// A strip under the level strip; its ends are the compass's boundaries, right end first.
+void RadarController::BuildCompass() {
+  constexpr float WIDTH = 640;
+  engine::ui::Image& strip = widgets::Panel(gameObject(), "Compass", {0.5f, 1}, {0, -206}, {WIDTH, 46}, theme::STRIP);
+  strip.raycastTarget = false;
+  Compass& compass = strip.gameObject().AddComponent<Compass>();
+  engine::GameObject& right = widgets::Element(strip.gameObject(), "Right", {0.5f, 0.5f}, {WIDTH / 2 - 24, 0}, {1, 1});
+  engine::GameObject& left = widgets::Element(strip.gameObject(), "Left", {0.5f, 0.5f}, {-WIDTH / 2 + 24, 0}, {1, 1});
+  compass.boundaries = {&engine::ui::RectOf(right), &engine::ui::RectOf(left)};
+  compass.SouthMark = &engine::ui::RectOf(
+      widgets::Label(strip.gameObject(), "South", "S", {0.5f, 0.5f}, {0, 0}, {60, 46}, theme::BODY_SIZE, theme::PRIMARY)
+          .gameObject());
+}
+
+void RadarController::OnOpened() { MinimapIconManager::AttachToLevelCharacters(); }
 
 void RadarController::Refresh() {
   LevelManager* level = Level();

@@ -61,7 +61,12 @@ class RadarController : public UICanvas {
   // The radar camera's picture, rebuilt for the level now loaded.
   void Refresh();
 
+ protected:
+  // Each match's characters get their icons as the radar comes up.
+  void OnOpened() override;
+
  private:
+  void BuildCompass();
   void SubscribeBigRadar();
   void UnsubscribeBigRadar();
   void FollowPlayer(const Character& player);

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/scene_view/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
@@ -153,6 +154,14 @@ void UITrackerAction::OnUpdate() {
     tracker->UpdateTracker();
     activeTrackerCount += tracker->IsShown() ? 1 : 0;
   }
+  ShowCanvas(activeTrackerCount > 0);
+}
+
+// The arrows' canvas is drawn only while an arrow shows.
+void UITrackerAction::ShowCanvas(bool shown) {
+  UITracker* ui = uiTracker.Get();
+  engine::ui::Canvas* canvas = ui ? ui->gameObject().GetComponent<engine::ui::Canvas>() : nullptr;
+  if (canvas && canvas->enabled() != shown) canvas->SetEnabled(shown);
 }
 
 void UITrackerAction::OnExit() {
@@ -160,6 +169,7 @@ void UITrackerAction::OnExit() {
     if (Tracker* tracker = handle.Get()) tracker->SetShown(false);
   }
   activeTrackerCount = 0;
+  ShowCanvas(false);
 }
 
 }  // namespace hh

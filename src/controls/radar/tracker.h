@@ -60,6 +60,8 @@ class UITrackerAction : public FSMAction {
   void OnExit() override;
   std::string ToString() const override { return "UITrackerAction"; }
 
+  void ShowCanvas(bool shown);
+
   engine::Handle<Character> player;
   engine::Handle<UITracker> uiTracker;
   std::vector<engine::Handle<Tracker>> trackers;
@@ -72,7 +74,7 @@ class UITracker : public engine::Component {
 
   void Start() override;
   void OnDestroy() override;
-  // A new arrow under this element (the template, made in code).
+  // A new arrow under this element (the template, made in code); its canvas starts off.
   Tracker& MakeTracker();
 };
 

@@ -30,7 +30,7 @@ using engine::ui::Selectable;
 using engine::ui::UiRect;
 
 // The pad's buttons, as the game controller reports them.
-constexpr int PAD_A = 0, PAD_B = 1, PAD_UP = 11, PAD_DOWN = 12, PAD_LEFT = 13, PAD_RIGHT = 14;
+constexpr int PAD_A = 0, PAD_B = 1, PAD_START = 6, PAD_UP = 11, PAD_DOWN = 12, PAD_LEFT = 13, PAD_RIGHT = 14;
 constexpr int PAD_LEFT_X = 0, PAD_LEFT_Y = 1;
 
 bool Down(Key key) { return engine::Input::GetKeyDown(key); }
@@ -96,7 +96,9 @@ void FocusNavigator::Update() {
 
 NavigationMove FocusNavigator::ReadMove() {
   const bool shift = engine::Input::GetKey(Key::LeftShift) || engine::Input::GetKey(Key::RightShift);
-  if (Down(Key::Escape) || PadDown(PAD_B)) return NavigationMove::Back;
+  // Esc and the pad's Start are the pause key too (the Pause control, however it is bound).
+  pauseKey_ = Down(Key::Escape) || PadDown(PAD_START) || engine::Input::controls().GetButtonDown(engine::control::PAUSE);
+  if (pauseKey_ || PadDown(PAD_B)) return NavigationMove::Back;
   if (Down(Key::Return) || Down(Key::KeypadEnter) || Down(Key::Space) || PadDown(PAD_A)) return NavigationMove::Press;
   if (Down(Key::Tab)) return shift ? NavigationMove::Previous : NavigationMove::Next;
   if (Down(Key::UpArrow) || PadDown(PAD_UP)) return NavigationMove::Up;
@@ -119,31 +121,32 @@ NavigationMove FocusNavigator::ReadMove() {
 }
 
 UICanvas* FocusNavigator::FrontScreen() const {
-  for (UICanvas* screen : UICanvas::ShownScreens(gameObject().engine())) {
+  UICanvas::ShownScreens(gameObject().engine(), shown_);
+  for (UICanvas* screen : shown_) {
     if (screen->takesFocus) return screen;
   }
   return nullptr;
 }
 
-std::vector<Selectable*> FocusNavigator::Focusables() const {
-  std::vector<Selectable*> all;
-  for (UICanvas* screen : UICanvas::ShownScreens(gameObject().engine())) {
+const std::vector<Selectable*>& FocusNavigator::Focusables() const {
+  focusables_.clear();
+  UICanvas::ShownScreens(gameObject().engine(), shown_);
+  for (UICanvas* screen : shown_) {
     if (!screen->takesFocus) continue;
-    std::vector<Selectable*> own;
-    screen->gameObject().GetComponentsInChildren(own);
-    std::erase_if(own, [screen](Selectable* s) {
+    own_.clear();
+    screen->gameObject().GetComponentsInChildren(own_);
+    std::erase_if(own_, [screen](Selectable* s) {
       return !s->interactable() || !s->isActiveAndEnabled() || dynamic_cast<engine::ui::Scrollbar*>(s) ||
              IsBackground(*s, *screen);
     });
-    SortReadingOrder(own);
-    all.insert(all.end(), own.begin(), own.end());
+    SortReadingOrder(own_);
+    focusables_.insert(focusables_.end(), own_.begin(), own_.end());
     if (screen->modal) break;
   }
-  return all;
+  return focusables_;
 }
 
-Selectable* FocusNavigator::DefaultOf(UICanvas& screen) const {
-  const std::vector<Selectable*> focusables = Focusables();
+Selectable* FocusNavigator::DefaultOf(UICanvas& screen, const std::vector<Selectable*>& focusables) {
   if (engine::GameObject* preferred = screen.defaultSelection.Get()) {
     for (Selectable* s : focusables) {
       if (&s->gameObject() == preferred) return s;
@@ -156,25 +159,26 @@ void FocusNavigator::Apply(NavigationMove move) {
   if (move == NavigationMove::None) return;
   UICanvas* front = FrontScreen();
   if (!front) {
-    if (move == NavigationMove::Back && onBackWithoutScreen) onBackWithoutScreen();
+    // Only the pause key: in a match the pad's B is a skill.
+    if (move == NavigationMove::Back && pauseKey_ && onBackWithoutScreen) onBackWithoutScreen();
     return;
   }
   if (move == NavigationMove::Back) {
     front->OnBackPressed();
     return;
   }
-  const std::vector<Selectable*> focusables = Focusables();
+  const std::vector<Selectable*>& focusables = Focusables();
   Selectable* current = focused_.Get();
   const bool reachable = current && std::find(focusables.begin(), focusables.end(), current) != focusables.end();
   if (move == NavigationMove::Press) {
-    Selectable* target = reachable ? current : DefaultOf(*front);
+    Selectable* target = reachable ? current : DefaultOf(*front, focusables);
     if (!target) return;
     focused_ = target;
     Press(*target);
     return;
   }
   if (!reachable) {
-    SetFocus(DefaultOf(*front));
+    SetFocus(DefaultOf(*front, focusables));
     return;
   }
   if (!frameShown_) {  // the first key after the mouse shows where the focus is
@@ -235,6 +239,10 @@ void FocusNavigator::PlaceFrame() {
   Selectable* current = focused_.Get();
   const bool show = frameShown_ && current && current->isActiveAndEnabled() && FrontScreen();
   if (frame->gameObject().activeSelf() != show) frame->gameObject().SetActive(show);
+  // With no frame to draw the canvas is off, so the UI has nothing of ours to lay out.
+  if (engine::ui::Canvas* canvas = gameObject().GetComponent<engine::ui::Canvas>(); canvas && canvas->enabled() != show) {
+    canvas->SetEnabled(show);
+  }
   if (!show) return;
   const UiRect r = RectOf(*current);
   engine::ui::RectTransform& rect = engine::ui::RectOf(frame->gameObject());

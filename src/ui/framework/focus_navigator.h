@@ -2,14 +2,14 @@
 // Keyboard and pad control of the screens. While a screen that takes the focus is open, the
 // arrow keys (and the pad's d-pad or left stick) move a highlighted frame to the nearest button
 // in that direction, Tab and Shift+Tab step through the buttons in reading order, Enter or Space
-// (the pad's A) presses the one in the frame, and Esc (the pad's B) goes back: the front-most
-// screen's OnBackPressed. With nothing in the frame yet, Enter presses the screen's default
+// (the pad's A) presses the one in the frame, and Esc (the pad's B or Start) goes back: the
+// front-most screen's OnBackPressed. With nothing in the frame yet, Enter presses the screen's default
 // button, so Enter in the lobby plays. Moving the mouse hides the frame until the next key.
 //
 // Only the buttons of the front-most screens count: those of every open screen down to and
 // including the first modal one. A match's HUD takes no focus, so in a match the arrows, Space
-// and Esc are the game's; Esc with no such screen open runs onBackWithoutScreen (the match
-// opens its pause screen there).
+// and Esc are the game's; the pause key (Esc, Start) with no such screen open runs
+// onBackWithoutScreen (the match opens its pause screen there).
 
 #include <functional>
 #include <vector>
@@ -55,8 +55,9 @@ class FocusNavigator : public engine::Component {
   engine::ui::Selectable* focused() const;
   void SetFocus(engine::ui::Selectable* selectable);
   bool IsFrameShown() const { return frameShown_; }
-  // The buttons the keys reach now, front-most screen first, each screen in reading order.
-  std::vector<engine::ui::Selectable*> Focusables() const;
+  // The buttons the keys reach now, front-most screen first, each screen in reading order (a
+  // list the navigator keeps: valid until the next call).
+  const std::vector<engine::ui::Selectable*>& Focusables() const;
 
   std::function<void()> onBackWithoutScreen;
 
@@ -67,7 +68,7 @@ class FocusNavigator : public engine::Component {
 
  private:
   UICanvas* FrontScreen() const;
-  engine::ui::Selectable* DefaultOf(UICanvas& screen) const;
+  static engine::ui::Selectable* DefaultOf(UICanvas& screen, const std::vector<engine::ui::Selectable*>& focusables);
   void Step(NavigationMove move, const std::vector<engine::ui::Selectable*>& focusables);
   void Press(engine::ui::Selectable& selectable);
   void PlaceFrame();
@@ -79,6 +80,10 @@ class FocusNavigator : public engine::Component {
   engine::Vector2 lastMouse_{0};
   float stickRepeatAt_ = 0;
   bool stickHeld_ = false;
+  bool pauseKey_ = false;  // this frame's back came from the pause key
+  // Lists refilled every frame, kept so that asking allocates nothing.
+  mutable std::vector<UICanvas*> shown_;
+  mutable std::vector<engine::ui::Selectable*> focusables_, own_;
 };
 
 }  // namespace hh

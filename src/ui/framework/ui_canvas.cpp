@@ -163,6 +163,12 @@ void UICanvas::BringToFront() {
 
 std::vector<UICanvas*> UICanvas::ShownScreens(const engine::Engine& engine) {
   std::vector<UICanvas*> shown;
+  ShownScreens(engine, shown);
+  return shown;
+}
+
+void UICanvas::ShownScreens(const engine::Engine& engine, std::vector<UICanvas*>& shown) {
+  shown.clear();
   for (const auto& handle : Registry()) {
     UICanvas* screen = handle.Get();
     if (screen && screen->isShow_ && &screen->gameObject().engine() == &engine) shown.push_back(screen);
@@ -173,7 +179,6 @@ std::vector<UICanvas*> UICanvas::ShownScreens(const engine::Engine& engine) {
     if (OrderOf(*a) != OrderOf(*b)) return OrderOf(*a) > OrderOf(*b);
     return ca && cb && ca->enableSequence() > cb->enableSequence();
   });
-  return shown;
 }
 
 void UICanvasPopup::BuildBackground(bool closesOnTap) {

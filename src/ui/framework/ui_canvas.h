@@ -69,7 +69,9 @@ class UICanvas : public engine::Component {
   // Still fading out after a close.
   bool IsClosing() const { return closing_; }
 
-  // Every screen of `engine` that is shown, front-most first.
+  // Every screen of `engine` that is shown, front-most first, into `out` (which keeps its
+  // capacity: asking every frame allocates nothing).
+  static void ShownScreens(const engine::Engine& engine, std::vector<UICanvas*>& out);
   static std::vector<UICanvas*> ShownScreens(const engine::Engine& engine);
 
  protected:

@@ -1,12 +1,10 @@
 #pragma once
-// Until the lobby and result screens arrive, the few prompts a person needs to get through a run
-// at the desktop: PLAY in the lobby, KEEP MY ROLE when a role is offered, CONTINUE after the
-// result (each also on Enter, or the pad's A button through the Jump control), and RESUME while
-// the match is paused. While a match is on, the mouse is captured for mouse look and the mouse
-// buttons fire; a pause (Escape) or the window losing focus gives the mouse back.
+// The autopilot's hands on the screens at the desktop: while it plays in the window, the screen
+// pilot presses what a player would on each screen (play, no thanks, collect, retry, ...). A
+// person at the window presses the buttons themselves, with the mouse, the keys or a pad.
 
 #include "engine/core/component.h"
-#include "engine/core/object.h"
+#include "ui/screen_pilot.h"
 
 namespace engine {
 class Engine;
@@ -16,34 +14,17 @@ namespace hh {
 
 class MatchPrompts : public engine::Component {
  public:
-  static constexpr int SORTING_ORDER = 20;
-
-  // A canvas of its own, kept across level loads.
+  // On an object of its own, kept across level loads.
   static MatchPrompts& Create(engine::Engine& engine);
 
   void Update() override;
 
-  // When not negative, a prompt that has shown this long confirms itself (the autopilot's runs).
+  // When not negative, the pilot presses for the player (the autopilot's runs); the pilot's own
+  // waits stand in for a person reading each screen, so the value only switches it on.
   float autoConfirmSeconds = -1;
 
-  // What the three prompts do.
-  static void Play();
-  static void KeepRole();
-  static void Continue();
-  static void Resume();
-
-  engine::Handle<engine::GameObject> playPrompt;
-  engine::Handle<engine::GameObject> rolePrompt;
-  engine::Handle<engine::GameObject> continuePrompt;
-  engine::Handle<engine::GameObject> pausePrompt;
-
  private:
-  void Build();
-  void UpdateMouseCapture(int state);
-
-  bool mouseGivenBack_ = false;
-  int lastState_ = -1;
-  float stateSince_ = 0;
+  ScreenPilot pilot_;
 };
 
 }  // namespace hh

@@ -105,6 +105,7 @@ void StoreFrame::Build() {
 }
 
 void StoreFrame::OnOpened() {
+  logicWasShown_ = false;
   if (showLogic && logicShown && !logicShown()) showLogic(true);
 }
 
@@ -114,8 +115,13 @@ void StoreFrame::OnBackPressed() {
   if (showLogic && logicShown && logicShown()) showLogic(false);
 }
 
+// An object that closed itself (a claimed reward) takes its frame along; one that never opened
+// (an empty reward chain) leaves the frame as the player opened it.
 void StoreFrame::Update() {
-  if (logicShown && IsShow() && !logicShown() && !IsClosing()) Show(false);
+  if (!logicShown || !IsShow()) return;
+  const bool shown = logicShown();
+  if (logicWasShown_ && !shown) Show(false);
+  logicWasShown_ = shown;
 }
 
 std::array<engine::Handle<StoreFrame>, static_cast<size_t>(StoreScreen::Count)>& StoreFrames::Frames() {

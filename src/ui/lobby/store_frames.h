@@ -51,6 +51,9 @@ class StoreFrame : public UICanvasPopup {
 
  protected:
   void OnOpened() override;
+
+ private:
+  bool logicWasShown_ = false;
 };
 
 class StoreFrames {

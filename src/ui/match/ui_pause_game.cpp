@@ -1,6 +1,5 @@
 #include "ui/match/ui_pause_game.h"
 
-#include "controls/input_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/game_manager.h"
@@ -57,10 +56,7 @@ void UIPauseGame::Build() {
   defaultSelection = &ResumeBtn->gameObject();
 }
 
-void UIPauseGame::OnBackPressed() {
-  if (InputManager::GetPauseInputDown()) return;  // the match's pause key resumes by itself
-  OnClickResume();
-}
+void UIPauseGame::OnBackPressed() { OnClickResume(); }
 
 void UIPauseGame::OnClickResume() {
   screen::ButtonSound();

@@ -30,7 +30,7 @@ class UIPauseGame : public UICanvasPopup {
   void Awake() override;
   void OnDestroy() override;
   void Build();
-  // Esc and the pad's Start are the match's pause key, which also resumes; B goes back too.
+  // Back (Esc, the pad's B or Start) resumes, as the key that paused does again.
   void OnBackPressed() override;
 
   void OnClickResume();

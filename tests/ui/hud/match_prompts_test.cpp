@@ -1,91 +1,53 @@
-// The desktop's stand-in prompts take a person from the lobby through a match to the next
-// level, and the mouse is captured exactly while a match is on.
+// The autopilot's hands on the screens: pressing the same buttons a player would, a run goes
+// from the lobby through the role offer and a match to its result screen and the next level.
 
 #include <gtest/gtest.h>
 
-#include "engine/core/time.h"
-#include "engine/input/input.h"
-#include "engine/input/input_injector.h"
-#include "engine/ui/button.h"
 #include "game/match_fixture.h"
+#include "progression/profile.h"
 #include "ui/hud/match_prompts.h"
+#include "ui/match/ui_win.h"
+#include "ui/screen_pilot.h"
+#include "ui/ui_controller.h"
 
 namespace {
 
 using hh::GameState;
 
-class MatchPromptsTest : public ::testing::Test, public testing_support::MatchFixture {
- protected:
-  bool Shown(const engine::Handle<engine::GameObject>& prompt) { return prompt.Get() && prompt->activeSelf(); }
-  // Runs until the state is not `state` any more.
-  bool RunPast(GameState state, float seconds = 10) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && this->state() == state; ++i) Frames(1);
-    return this->state() != state;
-  }
-
-  engine::InputInjector inject{engine};
+struct PilotTest : ::testing::Test, testing_support::MatchFixture {
+  bool RunUntilState(GameState wanted, float seconds = 10) { return RunUntil(wanted, seconds); }
 };
 
-TEST_F(MatchPromptsTest, EnterPlaysFromTheLobbyAndTheMouseIsCapturedOnlyInTheMatch) {
+TEST_F(PilotTest, PlaysFromTheLobbyAndCollectsTheWinOnTheResultScreen) {
   ASSERT_TRUE(booted);
-  ASSERT_TRUE(RunUntilLobby());
   hh::MatchPrompts& prompts = hh::MatchPrompts::Create(engine);
+  prompts.autoConfirmSeconds = 0;
+  ASSERT_TRUE(RunUntilLobby());
   level().isForcePlayerRole = true;
   level().playerRole = hh::Role::Human;
-  Frames(1);
-  EXPECT_TRUE(Shown(prompts.playPrompt));
-  EXPECT_FALSE(Shown(prompts.continuePrompt));
-  EXPECT_FALSE(engine::Input::mouseCaptured());
-
-  inject.TapKey(engine::Key::Return);
-  Frames(1);
-  ASSERT_TRUE(RunPast(GameState::LOBBY));
-  ASSERT_TRUE(RunUntil(GameState::IN_GAME));
-  Frames(1);
-  EXPECT_FALSE(Shown(prompts.playPrompt));
-  EXPECT_TRUE(engine::Input::mouseCaptured());
-
-  inject.TapKey(engine::Key::Escape);  // pauses: the mouse is given back
-  Frames(2);
-  EXPECT_FALSE(engine::Input::mouseCaptured());
-  EXPECT_TRUE(Shown(prompts.pausePrompt));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
-  inject.Click({300, 300});
-  Frames(2);
-  EXPECT_FALSE(engine::Input::mouseCaptured()) << "a paused match keeps the pointer";
-  inject.TapKey(engine::Key::Escape);  // resumes
-  Frames(2);
-  EXPECT_TRUE(engine::Input::mouseCaptured());
-  EXPECT_FALSE(Shown(prompts.pausePrompt));
-  inject.LoseFocus();
-  Frames(1);
-  inject.GainFocus();
-  Frames(2);
-  EXPECT_FALSE(engine::Input::mouseCaptured());  // back in the window, the mouse waits for a click
-  inject.Click({300, 300});
-  Frames(2);
-  EXPECT_TRUE(engine::Input::mouseCaptured());
-
-  KillSide(false, nullptr);  // every monster gone: the humans win
-  ASSERT_TRUE(RunUntil(GameState::END_GAME));
-  Frames(1);
-  EXPECT_FALSE(engine::Input::mouseCaptured());
-  ASSERT_TRUE(Shown(prompts.continuePrompt));
-  prompts.continuePrompt->GetComponent<engine::ui::Button>()->Press();
-  EXPECT_TRUE(game().IsLevelLoading || state() != GameState::END_GAME);
+  game().dataLevel.displayLevel = 4;  // COLLECT is offered from level 3 on
+  ASSERT_TRUE(RunUntilState(GameState::IN_GAME));  // PLAY was pressed for the player
+  const int gold = game().GetProfile().GetGold();
+  KillSide(false, nullptr);
+  ASSERT_TRUE(RunUntilState(GameState::END_GAME));
+  ASSERT_TRUE(RunUntil(GameState::LOBBY, 10));  // COLLECT, then the next level's lobby
+  EXPECT_EQ(game().GetProfile().GetGold(), gold + 100);
+  EXPECT_FALSE(hh::UiController::Instance()->IsShown(hh::Screen::Win));
 }
 
-TEST_F(MatchPromptsTest, KeepMyRoleTakesTheOfferedRoleOn) {
+TEST_F(PilotTest, DeclinesTheRoleOffer) {
   ASSERT_TRUE(booted);
   ASSERT_TRUE(RunUntilLobby());
-  hh::MatchPrompts& prompts = hh::MatchPrompts::Create(engine);
   game().GameStateController->ChangeState(GameState::CHOOSE_ROLE);
   Frames(1);
-  ASSERT_EQ(state(), GameState::CHOOSE_ROLE);
-  EXPECT_TRUE(Shown(prompts.rolePrompt));
-  EXPECT_FALSE(Shown(prompts.playPrompt));
-  prompts.rolePrompt->GetComponent<engine::ui::Button>()->Press();
+  ASSERT_TRUE(hh::UiController::Instance()->IsShown(hh::Screen::RolePopup));
+  hh::ScreenPilot pilot;
+  for (int i = 0; i < 60 && state() == GameState::CHOOSE_ROLE; ++i) {
+    pilot.Tick(engine::Time::unscaledTime());
+    Frames(1);
+  }
   EXPECT_NE(state(), GameState::CHOOSE_ROLE);
+  EXPECT_FALSE(hh::UiController::Instance()->IsShown(hh::Screen::RolePopup));
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ int Count(const render::Picture& p, int x0, int y0, int x1, int y1, Test test) {
 // The file is named after the video driver too, so the offscreen and the Xvfb runs, which CTest
 // may start side by side, never share one.
 inline render::Picture RunAndRead(engine::Engine& engine, const std::string& name, int frames,
-                                  std::function<void()> beforeFrame = {}) {
+                                  std::function<void()> beforeFrame = {}, int width = WIDTH, int height = HEIGHT) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   render::DesktopOptions options;
   options.screenshot = std::filesystem::path(HH_TEST_OUTPUT_DIR) / (std::string(driver ? driver : "default") + "_" + name);
   options.frames = frames;
-  options.width = WIDTH;
-  options.height = HEIGHT;
+  options.width = width;
+  options.height = height;
   options.fullscreen = false;
   options.beforeFrame = std::move(beforeFrame);
   std::filesystem::remove(options.screenshot);

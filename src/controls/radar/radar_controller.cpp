@@ -109,9 +109,9 @@ void RadarController::Build() {
   engine::ui::Image& back = widgets::Panel(root, "Radar", {1, 1}, {-30, -30}, MINI_SIZE, theme::TITLE_BAR.WithAlpha(0.85f));
   frame = &engine::ui::RectOf(back.gameObject());
   engine::GameObject& mapArea = widgets::Element(back.gameObject(), "Map", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  engine::ui::RectOf(mapArea).Stretch({8, 8}, {-8, -8});
-  mapArea.AddComponent<engine::ui::RectMask>();
-  view = &mapArea.AddComponent<MinimapView>();
+  engine::ui::RectOf(mapArea).Stretch({8, 8}, {8, 8});
+  mapArea.AddComponent<engine::ui::RectMask>();  // clips what is below it, so the map goes on a child
+  view = &widgets::Fill(mapArea, "View").AddComponent<MinimapView>();
   engine::GameObject& arrow = widgets::Picture(mapArea, "Player", std::string(pictures::RADAR_ARROW), {0.5f, 0.5f}, {0, 0},
                                                {40, 40}, MinimapIconManager::PLAYER_COLOR)
                                   .gameObject();

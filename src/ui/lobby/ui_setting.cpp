@@ -32,7 +32,7 @@ using engine::Vector2;
 using widgets::ButtonStyle;
 
 constexpr Vector2 CENTRE{0.5f, 0.5f};
-constexpr float ROW_HEIGHT = 96, ROW_WIDTH = 660, COLUMN_X = 355, FIRST_ROW_Y = 250;
+constexpr float ROW_HEIGHT = 100, ROW_WIDTH = 680, COLUMN_X = 360, FIRST_ROW_Y = 110;
 struct WindowSize {
   int width, height;
 };
@@ -50,7 +50,7 @@ engine::GameObject& Row(engine::GameObject& card, const std::string& name, const
   engine::ui::Image& row = widgets::Panel(card, name, CENTRE, {x, FIRST_ROW_Y - ROW_HEIGHT * static_cast<float>(index)},
                                           {ROW_WIDTH, ROW_HEIGHT - 12}, theme::PANEL_LIGHT);
   row.raycastTarget = false;
-  widgets::Label(row.gameObject(), "Label", label, {0, 0.5f}, {24, 0}, {330, ROW_HEIGHT}, theme::BODY_SIZE * 0.9f,
+  widgets::Label(row.gameObject(), "Label", label, {0, 0.5f}, {24, 0}, {400, ROW_HEIGHT}, theme::BODY_SIZE * 0.9f,
                  theme::TEXT, engine::ui::TextAnchor::MiddleLeft);
   return row.gameObject();
 }
@@ -58,7 +58,8 @@ engine::GameObject& Row(engine::GameObject& card, const std::string& name, const
 // "-  value  +" on the right of a row.
 void Stepper(engine::GameObject& row, std::function<void(int)> step) {
   widgets::TextButton(row, "Minus", "-", {1, 0.5f}, {-236, 0}, {72, 72}, ButtonStyle::Secondary, [step] { step(-1); });
-  widgets::Label(row, "Value", "", {1, 0.5f}, {-92, 0}, {140, ROW_HEIGHT}, theme::BODY_SIZE * 0.9f, theme::TEXT);
+  widgets::Label(row, "Value", "", {1, 0.5f}, {-92, 0}, {150, ROW_HEIGHT}, theme::SMALL_SIZE * 0.85f, theme::TEXT)
+      .horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   widgets::TextButton(row, "Plus", "+", {1, 0.5f}, {-10, 0}, {72, 72}, ButtonStyle::Secondary, [step] { step(1); });
 }
 
@@ -75,7 +76,7 @@ engine::ui::Button& BigSwitch(engine::GameObject& card, const std::string& name,
                               std::function<void()> toggle, engine::Handle<engine::GameObject>& bg,
                               engine::Handle<engine::ui::Text>& text, engine::Handle<engine::ui::Image>& iconImage) {
   engine::ui::Button& button =
-      widgets::TextButton(card, name, "", CENTRE, {x, 360}, {440, 100}, ButtonStyle::Muted, std::move(toggle));
+      widgets::TextButton(card, name, "", CENTRE, {x, 250}, {440, 100}, ButtonStyle::Muted, std::move(toggle));
   engine::ui::Image& on = widgets::Panel(button.gameObject(), "On", CENTRE, {0, 0}, {440, 100}, theme::VIDEO);
   on.raycastTarget = false;
   bg = &on.gameObject();
@@ -152,7 +153,7 @@ void UISetting::Build() {
   Stepper(Row(c, "MasterVolume", "Volume", 0, 0), volume(0));
   Stepper(Row(c, "MusicVolume", "Music volume", 0, 1), volume(1));
   Stepper(Row(c, "EffectsVolume", "Effects volume", 0, 2), volume(2));
-  Switch(Row(c, "MuteOnFocusLoss", "Quiet when away", 0, 3), call(&UISetting::ToggleMuteOnFocusLoss));
+  Switch(Row(c, "MuteOnFocusLoss", "Mute when away", 0, 3), call(&UISetting::ToggleMuteOnFocusLoss));
   Stepper(Row(c, "MouseSensitivity", "Mouse speed", 1, 0), step(&UISetting::StepMouseSensitivity));
   Switch(Row(c, "InvertY", "Invert look", 1, 1), call(&UISetting::ToggleInvertY));
   Switch(Row(c, "Fullscreen", "Full screen", 1, 2), call(&UISetting::ToggleFullscreen));

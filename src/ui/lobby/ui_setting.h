@@ -29,7 +29,7 @@ struct DesktopDisplayKeys {
 class UISetting : public UICanvasPopup {
  public:
   static constexpr float SENSITIVITY_STEP = 1.25f;  // one press multiplies or divides by this
-  static constexpr float MIN_SENSITIVITY = 0.2f, MAX_SENSITIVITY = 5;
+  static constexpr float MIN_SENSITIVITY = 0.02f, MAX_SENSITIVITY = 2;
   static constexpr float VOLUME_STEP = 0.1f;
 
   static UISetting* Instance() { return instance_.Get(); }

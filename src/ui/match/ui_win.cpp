@@ -76,8 +76,8 @@ void UiWin::Build() {
   }
   objFx = &fx;
   widgets::Label(root, "Title", "VICTORY!", CENTRE, {0, 390}, {1400, 140}, theme::TITLE_SIZE * 1.4f, theme::TEXT);
-  widgets::Picture(root, "Coin", std::string(pictures::COIN), CENTRE, {-90, 230}, {110, 110});
-  widgets::Label(root, "Gold", "+100", CENTRE, {70, 230}, {300, 110}, theme::TITLE_SIZE, theme::GOLD,
+  widgets::Picture(root, "Coin", std::string(pictures::COIN), CENTRE, {-100, 230}, {110, 110});
+  widgets::Label(root, "Gold", "+100", CENTRE, {120, 230}, {300, 110}, theme::TITLE_SIZE, theme::GOLD,
                  engine::ui::TextAnchor::MiddleLeft);
   txtCoinBonus = &widgets::Label(root, "Bonus", "", CENTRE, {0, 150}, {900, 50}, theme::SMALL_SIZE, theme::TEXT_DIM);
   forceBar = &BuildForceBar(root);

@@ -84,30 +84,38 @@ void UITutorials::Build() {
   takesFocus = false;
   isAutoSetSortingLayer = false;
   engine::GameObject& root = gameObject();
-  engine::GameObject& move = widgets::Element(root, "MoveTuts", {0, 0}, {160, 300}, {520, 360});
+  // The walking hint: a hand circling where the floating stick comes up, and its line; the
+  // looking hint is the line under it.
+  engine::GameObject& move = widgets::Element(root, "MoveTuts", {0, 0}, {0, 0}, {0, 0});
+  engine::ui::RectOf(move).Stretch();
   MoveTuts = &move;
-  widgets::Picture(move, "Stick", "Ring", {0.5f, 0.5f}, {0, 0}, {220, 220}, theme::TEXT.WithAlpha(0.5f));
-  TutHand& walker = move.AddComponent<TutHand>();
+  engine::GameObject& stick = widgets::Element(move, "Stick", {0, 0}, {300, 420}, {260, 260});
+  widgets::Picture(stick, "Ring", "Ring", {0.5f, 0.5f}, {0, 0}, {220, 220}, theme::TEXT.WithAlpha(0.5f));
+  TutHand& walker = stick.AddComponent<TutHand>();
   for (const Vector2 point : {Vector2(-70, -40), Vector2(70, -40), Vector2(70, 60), Vector2(-70, 60), Vector2(-70, -40)}) {
-    engine::GameObject& marker = widgets::Element(move, "Point", {0.5f, 0.5f}, point, {1, 1});
+    engine::GameObject& marker = widgets::Element(stick, "Point", {0.5f, 0.5f}, point, {1, 1});
     walker.listTransPoint.emplace_back(&engine::ui::RectOf(marker));
   }
   walker.transHands = &engine::ui::RectOf(
-      widgets::Picture(move, "Hand", std::string(pictures::HAND), {0.5f, 0.5f}, {0, 0}, {HAND_SIZE, HAND_SIZE}).gameObject());
-  widgets::Label(move, "Text", "MOVE: W A S D, THE ARROWS OR THE LEFT STICK", {0.5f, 0}, {0, -30}, {900, 60},
-                 theme::BODY_SIZE, theme::TEXT);
-  engine::GameObject& look = widgets::Element(root, "LookTuts", {1, 0}, {-560, 300}, {900, 120});
-  LookTuts = &look;
-  widgets::Label(look, "Text", "LOOK: MOVE THE MOUSE OR THE RIGHT STICK\nATTACK: LEFT MOUSE, F OR THE RIGHT TRIGGER",
-                 {0.5f, 0.5f}, {0, 0}, {900, 120}, theme::BODY_SIZE, theme::TEXT);
+      widgets::Picture(stick, "Hand", std::string(pictures::HAND), {0.5f, 0.5f}, {0, 0}, {HAND_SIZE, HAND_SIZE}).gameObject());
+  engine::ui::Image& moveLine = widgets::Panel(move, "Line", {0.5f, 0}, {0, 236}, {900, 64}, theme::STRIP);
+  moveLine.raycastTarget = false;
+  widgets::FillLabel(moveLine.gameObject(), "Text", "MOVE:  W A S D,  THE ARROWS  OR THE LEFT STICK", theme::SMALL_SIZE,
+                     theme::TEXT);
+  engine::ui::Image& lookLine = widgets::Panel(root, "LookTuts", {0.5f, 0}, {0, 160}, {900, 64}, theme::STRIP);
+  lookLine.raycastTarget = false;
+  LookTuts = &lookLine.gameObject();
+  widgets::FillLabel(lookLine.gameObject(), "Text", "LOOK:  MOUSE / RIGHT STICK      ATTACK:  CLICK / RT",
+                     theme::SMALL_SIZE, theme::TEXT);
+  engine::GameObject& look = lookLine.gameObject();
 
-  engine::GameObject& kill = widgets::Element(root, "HowToKill", {0.5f, 0.5f}, {0, -200}, {900, 400});
+  engine::GameObject& kill = widgets::Element(root, "HowToKill", {0.5f, 0.5f}, {0, 170}, {900, 300});
   Tutorial_HowToKill& tutorial = kill.AddComponent<Tutorial_HowToKill>();
   engine::ui::Image& hand = widgets::Picture(kill, "Hand", std::string(pictures::HAND), {0.5f, 0.5f}, {0, 0},
                                              {HAND_SIZE, HAND_SIZE});
   tutorial.handImg = &hand;
   tutorial.handRectTransform = &engine::ui::RectOf(hand.gameObject());
-  tutorial.text = &widgets::Label(kill, "Text", "CLICK TO ATTACK", {0.5f, 0}, {0, -40}, {900, 70}, theme::HEADING_SIZE,
+  tutorial.text = &widgets::Label(kill, "Text", "CLICK TO ATTACK", {0.5f, 0}, {0, 0}, {900, 70}, theme::HEADING_SIZE,
                                   theme::PRIMARY);
   tutorial.text->gameObject().SetActive(false);
   tutorial.ResetHand();

@@ -86,9 +86,9 @@ Picture Shoot(const std::string& name, int frames, const Script& script) {
 hh::UiController& Ui() { return *hh::UiController::Instance(); }
 hh::LevelManager& Level() { return *hh::GameManager::Instance()->CurrentLevelManager(); }
 
-// From the lobby into a match as a human, a second after the lobby opened.
+// From the lobby into a match as a human, as soon as the level stands.
 void PlayAsHuman(int inState) {
-  if (State() != GameState::LOBBY || inState != 60) return;
+  if (State() != GameState::LOBBY || inState != 1) return;
   Level().isForcePlayerRole = true;
   Level().playerRole = hh::Role::Human;
   hh::GameManager::Instance()->StartCurrentLevel();
@@ -135,7 +135,7 @@ void ExpectDrawn(const Picture& p) {
 }
 
 TEST(ScreensScreenshot, TheLobbyOffersPlayUnderTheLevelAndTheGoldAbove) {
-  const Picture p = Shoot("screen_lobby.png", 240, [](int, int) {});
+  const Picture p = Shoot("screen_lobby.png", 180, [](int, int) {});
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.2f, 0.45f, 0.8f, 0.8f}, Orange), Area(p, {0.2f, 0.45f, 0.8f, 0.8f}) / 5);  // the large PLAY
   EXPECT_GT(CountIn(p, {0.35f, 0.0f, 0.65f, 0.14f}, White), 30);   // "Level 1"
@@ -144,8 +144,8 @@ TEST(ScreensScreenshot, TheLobbyOffersPlayUnderTheLevelAndTheGoldAbove) {
 }
 
 TEST(ScreensScreenshot, TheSettingsShowTheirSwitchesAndTheControlsEntry) {
-  const Picture p = Shoot("screen_settings.png", 200, [](int, int inState) {
-    if (State() == GameState::LOBBY && inState == 100) Ui().Show(hh::Screen::Settings, true);
+  const Picture p = Shoot("screen_settings.png", 60, [](int, int inState) {
+    if (State() == GameState::LOBBY && inState == 5) Ui().Show(hh::Screen::Settings, true);
   });
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.15f, 0.1f, 0.85f, 0.3f}, Green), 200);  // music and sound are on
@@ -154,8 +154,8 @@ TEST(ScreensScreenshot, TheSettingsShowTheirSwitchesAndTheControlsEntry) {
 }
 
 TEST(ScreensScreenshot, TheRoleChoiceDealsItsCardsWithTheirPrices) {
-  const Picture p = Shoot("screen_role_choice.png", 200, [](int, int inState) {
-    if (State() == GameState::LOBBY && inState == 100) {
+  const Picture p = Shoot("screen_role_choice.png", 60, [](int, int inState) {
+    if (State() == GameState::LOBBY && inState == 5) {
       hh::GameManager::Instance()->GameStateController->ChangeState(GameState::CHOOSE_ROLE);
     }
   });
@@ -165,9 +165,9 @@ TEST(ScreensScreenshot, TheRoleChoiceDealsItsCardsWithTheirPrices) {
 }
 
 TEST(ScreensScreenshot, ThePauseScreenHasResumeAndQuit) {
-  const Picture p = Shoot("screen_pause.png", 560, [](int, int inState) {
+  const Picture p = Shoot("screen_pause.png", 300, [](int, int inState) {
     PlayAsHuman(inState);
-    if (State() == GameState::IN_GAME && inState == 30) Ui().PressPause();
+    if (State() == GameState::IN_GAME && inState == 2) Ui().PressPause();
   });
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.3f, 0.2f, 0.7f, 0.4f}, Orange), 300);  // RESUME
@@ -176,7 +176,7 @@ TEST(ScreensScreenshot, ThePauseScreenHasResumeAndQuit) {
 }
 
 TEST(ScreensScreenshot, TheMatchHudShowsHealthTheStripAndTheMinimap) {
-  const Picture p = Shoot("screen_hud.png", 600, [](int, int inState) { PlayAsHuman(inState); });
+  const Picture p = Shoot("screen_hud.png", 300, [](int, int inState) { PlayAsHuman(inState); });
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.0f, 0.85f, 0.3f, 1.0f}, HumanBlue), Area(p, {0.0f, 0.85f, 0.3f, 1.0f}) / 20);  // health
   EXPECT_GT(CountIn(p, {0.3f, 0.0f, 0.5f, 0.12f}, HumanBlue), 20);  // the humans' count in the strip
@@ -191,9 +191,9 @@ TEST(ScreensScreenshot, TheMatchHudShowsHealthTheStripAndTheMinimap) {
 }
 
 TEST(ScreensScreenshot, AWinShowsTheGoldTheBarAndTheMultiplier) {
-  const Picture p = Shoot("screen_win.png", 700, [](int, int inState) {
+  const Picture p = Shoot("screen_win.png", 340, [](int, int inState) {
     PlayAsHuman(inState);
-    if (State() == GameState::IN_GAME && inState == 30) KillSide(false);
+    if (State() == GameState::IN_GAME && inState == 2) KillSide(false);
   });
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.25f, 0.0f, 0.75f, 0.2f}, Gold), 100);      // the stars
@@ -202,9 +202,9 @@ TEST(ScreensScreenshot, AWinShowsTheGoldTheBarAndTheMultiplier) {
 }
 
 TEST(ScreensScreenshot, ALossShowsTheReviveOffer) {
-  const Picture p = Shoot("screen_lose.png", 700, [](int, int inState) {
+  const Picture p = Shoot("screen_lose.png", 340, [](int, int inState) {
     PlayAsHuman(inState);
-    if (State() == GameState::IN_GAME && inState == 330) KillSide(true);  // past the protected seconds
+    if (State() == GameState::IN_GAME && inState == 2) KillSide(true);  // CanDie set: past the protection
   });
   ExpectDrawn(p);
   EXPECT_GT(CountIn(p, {0.2f, 0.0f, 0.8f, 0.2f}, MonsterRed), 200);  // "YOU WERE CAUGHT!"

@@ -91,10 +91,6 @@ int main(int argc, char** argv) {
   if (options->headless && options->autoplay && options->frames <= 0) {
     return app::RunBatch(*options, *dataDir, ContentDir(*options));
   }
-  if (!options->record.empty()) {
-    std::fputs("hidehunt: --record in the window is not ready yet; record a headless match instead\n", stderr);
-    return 2;
-  }
   autopilot::GameSetup setup;
   setup.contentDir = ContentDir(*options);
   setup.level = options->level;

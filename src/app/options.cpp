@@ -43,7 +43,7 @@ bool CheckCombinations(const Options& o, const std::set<std::string>& given, std
       return Refuse(error, std::string(option) + " needs a batch of matches: --headless --autoplay without --frames");
     }
   }
-  if (!o.record.empty() && o.headless && (!batch || o.matches > 1)) {
+  if (!o.record.empty() && (!batch || o.matches > 1)) {
     return Refuse(error, "--record keeps one match headless: --headless --autoplay --matches 1, without --frames");
   }
   return true;
@@ -61,8 +61,8 @@ const char* UsageText() {
          "                        one line each and a summary with tables by role, level and quest\n"
          "  --jobs K              share the matches out to K processes (the same output as one)\n"
          "  --stats FILE          write the batch's match records to FILE as CSV\n"
-         "  --record FILE         write the player's controls, frame by frame, to FILE as the game\n"
-         "                        runs (headless: one match)\n"
+         "  --record FILE         with --headless --autoplay (one match): write the player's controls,\n"
+         "                        frame by frame, to FILE as the match runs\n"
          "  --replay FILE         play the recorded match in FILE again (headless) and check its result\n"
          "  --frames N            run N frames, then exit\n"
          "  --seed S              seed of the game's random generator (same seed, same game)\n"

@@ -161,6 +161,7 @@ TEST_F(CommandLineTest, BadCommandLinesAreRefused) {
       {{"--headless", "--jobs", "2"}, "--jobs needs a batch of matches"},
       {{"--headless", "--autoplay", "--frames", "10", "--stats", "x.csv"}, "--stats needs a batch of matches"},
       {{"--headless", "--autoplay", "--matches", "3", "--record", "x.tape"}, "--record keeps one match headless"},
+      {{"--record", "x.tape"}, "--record keeps one match headless"},
       {{"--headless", "--replay", "x.tape", "--seed", "4"}, "--seed cannot be used with --replay"},
   };
   for (const Case& c : cases) {

@@ -58,8 +58,6 @@ class CameraController : public engine::Component {
   uint32_t lobbyCullingMask = ~0u;
   // The in-game mask is on (the match is in play).
   bool ingameMask = false;
-  // The older names some readers still use: following is isFollowing.
-  const bool& following = isFollowing;
 
   CameraController();
   void Awake() override;

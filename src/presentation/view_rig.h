@@ -1,12 +1,8 @@
 #pragma once
-// The cameras the player looks through. Where the view is, the camera controller decides (the
-// lobby stations, whom it follows); this rig holds the engine cameras that draw it. The main
-// camera takes the controller's pose, or, while the controller follows a character seen in
-// first person, or has a target while the match is in play, the pose of that character's eye
-// rig. The weapon camera rides on the main one
-// and draws only the first-person layer, over the world, while the in-game mask is on. In first
-// person the followed character's own figure is left out of the picture, so its head does not
-// fill the view; it comes back when the view leaves it.
+// The cameras the player looks through, made for the window: the main camera (tagged
+// "MainCamera") and, riding on it, the weapon camera that draws only the first-person layer
+// over the world. Where they look, and when the weapon camera draws, the camera controller
+// decides: it takes them over and places them last in every frame.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -14,12 +10,9 @@
 namespace engine {
 class Camera;
 class Engine;
-class FigureModel;
 }  // namespace engine
 
 namespace hh {
-
-class Character;
 
 class ViewRig : public engine::Component {
  public:
@@ -30,18 +23,8 @@ class ViewRig : public engine::Component {
   // across level loads.
   static ViewRig& Create(engine::Engine& engine);
 
-  void LateUpdate() override;
-  void OnDisable() override;
-
   engine::Handle<engine::Camera> mainCamera;
   engine::Handle<engine::Camera> weaponCamera;
-
- private:
-  // The character seen from its own eyes now, or null.
-  Character* FirstPersonTarget() const;
-  void HideFigureOf(Character* character);
-
-  engine::Handle<engine::FigureModel> hiddenFigure_;
 };
 
 }  // namespace hh

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/prefs.h"
 #include "render/display_settings.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
@@ -71,6 +72,7 @@ class DesktopLoop {
   bool PumpEvents();  // false when the player closed the window
   void OnSdlEvent(const SDL_Event& event);
   void ToggleFullscreen();
+  void ApplyDisplaySettings();
   void SetFocused(bool focused);
   void ApplyMouseCapture();
   bool paused() const { return !keepRunningUnfocused_ && (!focused_ || minimised_); }
@@ -91,7 +93,8 @@ class DesktopLoop {
   bool minimised_ = false;
   bool relativeMouse_ = false;
   Uint64 lastCounter_ = 0;
-  std::vector<SDL_GameController*> pads_;
+  std::optional<SdlInputForwarder> forwarder_;
+  int displayRevision_ = 0;  // the settings screen's last change already applied
 };
 
 bool DesktopLoop::Open(std::string& error) {
@@ -100,6 +103,8 @@ bool DesktopLoop::Open(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  forwarder_.emplace();
+  displayRevision_ = DisplaySettings::Revision();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -155,8 +160,7 @@ void DesktopLoop::StartAudio() {
 void DesktopLoop::Close() {
   // The engine outlives the window: hand its audio back to the silent device first.
   if (engine::AudioSystem* audio = engine_.GetSystem<engine::AudioSystem>()) audio->SetBackend(nullptr);
-  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-  pads_.clear();
+  forwarder_.reset();  // its pads close while SDL still runs
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   context_ = nullptr, window_ = nullptr;
@@ -194,21 +198,31 @@ void DesktopLoop::OnSdlEvent(const SDL_Event& e) {
   }
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const bool altEnter = e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
-    if (e.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) ToggleFullscreen();
-  }
-  if (e.type == SDL_CONTROLLERDEVICEADDED) {
-    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-      pads_.push_back(pad);
-      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-      engine::PushInputEvent(engine_, engine::InputEvent::Gamepad(engine::InputEventType::GamepadAdded, id));
+    if (e.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) {
+      ToggleFullscreen();
+      // Kept at once, so the settings screen shows the window as it is.
+      engine::Prefs::SetInt(DisplaySettings::FULLSCREEN_KEY, settings_.fullscreen ? 1 : 0);
     }
   }
-  if (std::optional<engine::InputEvent> translated = TranslateEvent(e)) {
-    if (translated->type == engine::InputEventType::ScreenResized) {
-      PushDrawableSize();  // the drawable's pixels, not the window's points
-    } else {
-      engine::PushInputEvent(engine_, std::move(*translated));
-    }
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    PushDrawableSize();  // the drawable's pixels, not the window's points
+  } else if (forwarder_) {
+    forwarder_->Forward(engine_, e);
+  }
+}
+
+// The settings screen stores the window's settings and moves the revision on; the window
+// follows within the frame.
+void DesktopLoop::ApplyDisplaySettings() {
+  const int revision = DisplaySettings::Revision();
+  if (revision == displayRevision_) return;
+  displayRevision_ = revision;
+  const DisplaySettings wanted = DisplaySettings::Load();
+  if (wanted.fullscreen != settings_.fullscreen) ToggleFullscreen();
+  if (!settings_.fullscreen && (wanted.width != settings_.width || wanted.height != settings_.height)) {
+    settings_.width = wanted.width, settings_.height = wanted.height;
+    SDL_SetWindowSize(window_, settings_.width, settings_.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }
 
@@ -271,7 +285,8 @@ int DesktopLoop::Run() {
   int w = 0, h = 0;
   for (int frame = 1; options_.frames <= 0 || frame <= options_.frames; ++frame) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (!PumpEvents()) break;
+    if (!PumpEvents() || (options_.quitRequested && options_.quitRequested())) break;
+    ApplyDisplaySettings();
     const float seconds = NextFrameSeconds();
     if (!paused()) {
       if (options_.beforeFrame) options_.beforeFrame();

@@ -22,6 +22,7 @@ struct DesktopOptions {
   int width = 0, height = 0;         // window size; 0 takes the stored size
   bool autoplay = false;             // the autopilot plays: keep running when focus is lost
   std::function<void()> beforeFrame; // runs before each step of the game (the autopilot's hands)
+  std::function<bool()> quitRequested;  // true once the game asks to end the run (its QUIT button)
   std::string title = "Hide & Hunt";
 };
 

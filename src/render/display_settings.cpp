@@ -32,4 +32,6 @@ void DisplaySettings::Save() const {
   engine::Prefs::SetInt(HEIGHT_KEY, height);
 }
 
+int DisplaySettings::Revision() { return engine::Prefs::GetInt(REVISION_KEY, 0); }
+
 }  // namespace render

@@ -10,6 +10,8 @@ struct DisplaySettings {
   static constexpr const char* VSYNC_KEY = "Desktop.Vsync";
   static constexpr const char* WIDTH_KEY = "Desktop.WindowWidth";
   static constexpr const char* HEIGHT_KEY = "Desktop.WindowHeight";
+  // Moved on by the game's settings screen after it stored a change, so the window applies it.
+  static constexpr const char* REVISION_KEY = "Desktop.Revision";
   static constexpr int MIN_SIZE = 320;
 
   bool fullscreen = false;
@@ -20,6 +22,7 @@ struct DisplaySettings {
   // Stored values, each checked; out-of-range or missing values give the defaults above.
   static DisplaySettings Load();
   void Save() const;
+  static int Revision();
 };
 
 }  // namespace render

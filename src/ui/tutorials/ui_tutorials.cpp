@@ -200,7 +200,7 @@ void ShowHowToKillAction::OnEnter() {
 // Checked only between sweeps: a release seen there ends the hint for the match.
 engine::Routine ShowHowToKillAction::Loop() {
   while (true) {
-    if (ReleasedThisFrame()) break;
+    if (released ? released() : ReleasedThisFrame()) break;
     Play();
     co_await engine::WaitRealtime{SequenceSeconds() + PAUSE_SECONDS};
   }

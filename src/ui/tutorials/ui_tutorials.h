@@ -4,6 +4,7 @@
 // puts the walking hint away. The how-to-attack hand sweeps across the screen while the match
 // runs, again every few seconds, until the player has attacked once.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ class ShowHowToKillAction : public FSMAction {
   static float SequenceSeconds();
   bool IsLooping() const { return !loop_.IsNull(); }
   int plays = 0;  // sweeps started
+  // Whether the player let go of the attack this frame (the mouse, the fire control, a finger).
+  std::function<bool()> released;
 
   engine::Handle<Tutorial_HowToKill> tutorialHowToKill;
 

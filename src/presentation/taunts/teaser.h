@@ -1,0 +1,83 @@
+#pragma once
+// A hatch in the floor with a computer character under it that pops up now and then, jumps,
+// taunts the player and drops back in. It cannot kill; while it is out it can be killed, and
+// then it bursts into gold and pickups. Its own small machine (TeaserAction) sleeps and taunts
+// in turn, stepped from the game's IN_GAME state.
+//
+// The character stays a root object, placed at the hatch rather than parented to it: weapons
+// find the character a hit belongs to from the hit object's root.
+//
+// Content fields: timeStayOnGround, chanceToShowUp (0..1), timeHide, timeSleep, coinAmount,
+// coinFX (object path, shown when it dies), portalOpener (path to a PortalOpener), hidingSpot
+// (object path), collectibleParameters (data asset names), role (who pops up; Human by default).
+
+#include <memory>
+#include <vector>
+
+#include "core/types.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace hh {
+
+class Character;
+class CollectibleParameter;
+class PortalOpener;
+class TeaserAction;
+
+class Teaser : public engine::Component {
+ public:
+  static constexpr float DROP_DISTANCE = 4;        // from the teaser to the point a drop aims at
+  static constexpr float DROP_SEARCH_RADIUS = 15;  // how far from that point the mesh is searched
+
+  float timeStayOnGround = 2;
+  float chanceToShowUp = 0.5f;
+  // Authored with the others but read by nothing: the hide jump has timings of its own.
+  float timeHide = 2;
+  float timeSleep = 2;
+  float coinAmount = 0;
+  engine::Handle<engine::GameObject> coinFX;
+  engine::Handle<PortalOpener> portalOpener;
+  engine::Handle<engine::GameObject> hidingSpot;
+  std::vector<const CollectibleParameter*> collectibleParameters;
+  Role role = Role::Human;
+
+  std::shared_ptr<TeaserAction> teaserAction;
+  engine::Handle<Character> character;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // The character's model: what jumps in and out of the hatch.
+  engine::Transform* VisualRoot() const;
+  engine::Vector3 HidingSpotPosition() const;
+  // Back under the lid: the jump stopped, the character and its model at the hiding spot.
+  void Hide();
+  // The running jump (none: null), stopped at once where it stands.
+  void StopJump();
+  void SetJump(engine::TweenId jump) { jump_ = jump; }
+  bool IsJumping() const;
+
+  // Gold and pickups when `victim` is the teaser's own character.
+  void SpawnCollectibles(Character& victim, Character* killer);
+
+ private:
+  Character* TakeCharacter() const;
+  engine::Routine PlaceCharacter();
+  void ShowCoinFX();
+  void DropPickups();
+  void DropPickup(const CollectibleParameter* kind, const engine::Vector3& to);
+
+  engine::EventToken dieToken_;
+  engine::TweenId jump_;
+};
+
+}  // namespace hh

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/scene_view/mesh_renderer.h"
 #include "engine/scene_view/view_fields.h"
 
@@ -33,6 +34,20 @@ engine::ComponentReaderRegistration valueReader("MaterialValueModifier", [](engi
   m.speed = context.Float(object, fields, "speed", m.speed);
   if (m.valueMax < m.valueMin) context.Error(object, "valueMax", "must not be below valueMin");
 });
+
+engine::ComponentReaderRegistration scrollReader("AutoScrollUV", [](engine::GameObject& object,
+                                                                    const engine::Json& fields,
+                                                                    engine::LoadContext& context) {
+  AutoScrollUV& a = object.AddComponent<AutoScrollUV>();
+  a.targetMaterialSlot = context.Int(object, fields, "targetMaterialSlot", a.targetMaterialSlot, engine::AtLeast(0));
+  a.propertyName = context.String(object, fields, "propertyName", a.propertyName);
+  a.scrollSpeed = engine::ReadVec2(context, object, fields, "scrollSpeed", a.scrollSpeed);
+  a.offset = engine::ReadVec2(context, object, fields, "offset", a.offset);
+});
+
+engine::Vector2* MaterialOffset(engine::SurfaceLook& look, const std::string& name) {
+  return name == "_MainTex" ? &look.patternOffset : nullptr;
+}
 
 float* MaterialFloat(engine::SurfaceLook& look, const std::string& name) {
   if (name == "_Alpha") return &look.color.w;
@@ -98,6 +113,35 @@ void MaterialValueModifier::Update() {
     speed = -speed;
   }
   SetMaterialFloat(*mesh, propertyName, value);
+}
+
+bool GetMaterialOffset(const engine::MeshRenderer& renderer, const std::string& name, engine::Vector2& value) {
+  const engine::Vector2* property = MaterialOffset(const_cast<engine::SurfaceLook&>(renderer.look), name);
+  if (property) value = *property;
+  return property != nullptr;
+}
+
+bool SetMaterialOffset(engine::MeshRenderer& renderer, const std::string& name, const engine::Vector2& value) {
+  engine::Vector2* property = MaterialOffset(renderer.look, name);
+  if (property) *property = value;
+  return property != nullptr;
+}
+
+void AutoScrollUV::Start() {
+  if (!rend) rend = RendererInSlot(gameObject(), targetMaterialSlot);
+  engine::MeshRenderer* mesh = rend.Get();
+  ready_ = mesh && GetMaterialOffset(*mesh, propertyName, offset);
+  if (!ready_) {
+    engine::Log::Problem("AutoScrollUV on '" + name() + "': no surface offset '" + propertyName +
+                         "' in material slot " + std::to_string(targetMaterialSlot));
+  }
+}
+
+void AutoScrollUV::Update() {
+  engine::MeshRenderer* mesh = rend.Get();
+  if (!ready_ || !mesh) return;
+  offset += scrollSpeed * engine::Time::deltaTime();
+  SetMaterialOffset(*mesh, propertyName, offset);
 }
 
 }  // namespace hh

@@ -4,7 +4,8 @@
 // MeshRenderer; `targetMaterialSlot` picks one of the object's renderers (0 the first).
 //
 // The float properties a surface has, by name: "_Alpha" (its opacity) and "_PatternScale" (how
-// many pattern cells it shows per unit).
+// many pattern cells it shows per unit). Its one offset property is "_MainTex": where its
+// pattern starts, which AutoScrollUV slides along to make belts, water and screens move.
 
 #include <string>
 
@@ -49,9 +50,27 @@ class MaterialValueModifier : public engine::Component {
   bool ready_ = false;
 };
 
+class AutoScrollUV : public engine::Component {
+ public:
+  int targetMaterialSlot = 0;
+  std::string propertyName = "_MainTex";
+  engine::Vector2 scrollSpeed{0};  // pattern cells per second
+  engine::Vector2 offset{0};
+  engine::Handle<engine::MeshRenderer> rend;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool ready_ = false;
+};
+
 // The float property `name` of a surface; false for a name the surface has no property for.
 bool GetMaterialFloat(const engine::MeshRenderer& renderer, const std::string& name, float& value);
 bool SetMaterialFloat(engine::MeshRenderer& renderer, const std::string& name, float value);
+// The offset property `name` of a surface, likewise.
+bool GetMaterialOffset(const engine::MeshRenderer& renderer, const std::string& name, engine::Vector2& value);
+bool SetMaterialOffset(engine::MeshRenderer& renderer, const std::string& name, const engine::Vector2& value);
 // The object's renderer in `slot`, or null.
 engine::MeshRenderer* RendererInSlot(engine::GameObject& object, int slot);
 

@@ -31,10 +31,12 @@ const char* const MESH_VERTEX = "#version 330 core\n" HH_INSTANCE_INPUTS_GLSL R"
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iPatternColor;
 layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 iPatternOffset;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vPatternPosition;
+flat out vec3 vPatternOffset;
 flat out vec4 vColor;
 flat out vec4 vPatternColor;
 flat out vec4 vParams;
@@ -50,6 +52,8 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(scale * scale, vec3(1e-8)));
   // Patterns live on the surface in its own units, so they stay put on moving things.
   vPatternPosition = aPosition * scale;
+  // A scrolling surface slides its cells: x along the width, y along the height and depth.
+  vPatternOffset = iPatternOffset.xyy;
   vColor = iColor;
   vPatternColor = iPatternColor;
   vParams = iParams;
@@ -61,6 +65,7 @@ const char* const MESH_FRAGMENT = "#version 330 core\n" HH_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vPatternPosition;
+flat in vec3 vPatternOffset;
 flat in vec4 vColor;
 flat in vec4 vPatternColor;
 flat in vec4 vParams;
@@ -83,7 +88,7 @@ float ValueNoise(vec3 p) {
 }
 float Pattern(vec3 p) {
   int kind = int(vParams.x + 0.5);
-  vec3 q = p * vParams.y + 1e-3;
+  vec3 q = p * vParams.y + vPatternOffset + 1e-3;
   if (kind == 1) return step(0.5, fract(q.y));
   if (kind == 2) return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
   if (kind == 3) return smoothstep(0.3, 0.7, ValueNoise(q));

@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/scene_view/camera.h"
+#include "engine/scene_view/frame_batch.h"
 #include "engine/scene_view/mesh_renderer.h"
 #include "engine/scene_view/render_settings.h"
 #include "presentation/auto_random_value.h"
@@ -174,6 +176,48 @@ TEST(MaterialAnimators, AnUnknownPropertyIsReportedAndLeftAlone) {
   EXPECT_TRUE(log.Contains("no surface property '_MainTex' in material slot 0"));
   EXPECT_EQ(mesh.look.color, before.color);
   EXPECT_EQ(m.value, 0);
+}
+
+TEST(MaterialAnimators, AScrollingSurfaceSlidesItsPatternBySpeedTimesFrameTimeIntoWhatIsDrawn) {
+  engine::Engine engine;
+  engine::GameObject& o = engine.CreateGameObject("Belt");
+  engine::GameObject& eye = engine.CreateGameObject("Camera");
+  eye.transform().SetPosition({0, 0, -5});  // looking down +z at the belt
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  o.AddComponent<engine::MeshRenderer>();
+  engine::MeshRenderer& belt = o.AddComponent<engine::MeshRenderer>();  // slot 1
+  belt.look.patternOffset = {0.25f, 0};
+  hh::AutoScrollUV& scroll = o.AddComponent<hh::AutoScrollUV>();
+  scroll.targetMaterialSlot = 1;
+  scroll.scrollSpeed = {0.5f, -2};
+  engine.Step(1 / 60.0f);  // Start reads the offset, then the first step
+  for (int frame = 0; frame < 9; ++frame) engine.Step(1 / 60.0f);
+  engine.Step(1 / 30.0f);  // a long frame moves it twice as far
+  const float seconds = 10 / 60.0f + 1 / 30.0f;
+  EXPECT_NEAR(belt.look.patternOffset.x, 0.25f + 0.5f * seconds, 1e-5f);
+  EXPECT_NEAR(belt.look.patternOffset.y, -2 * seconds, 1e-5f);
+  EXPECT_EQ(o.GetComponent<engine::MeshRenderer>()->look.patternOffset, engine::Vector2(0)) << "slot 0 stays";
+
+  engine::FrameBatch batch;
+  engine::FrameBatcher().Build(engine, camera, batch);
+  const auto& boxes = batch.opaque[static_cast<size_t>(engine::Primitive::Box)];
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(engine::Vector2(boxes[0].patternOffset), engine::Vector2(0));
+  EXPECT_EQ(engine::Vector2(boxes[1].patternOffset), belt.look.patternOffset) << "the drawn instance carries it";
+}
+
+TEST(MaterialAnimators, AScrollWithNoSuchOffsetIsReportedAndLeftAlone) {
+  engine::Engine engine;
+  engine::GameObject& o = engine.CreateGameObject("Sign");
+  engine::MeshRenderer& mesh = o.AddComponent<engine::MeshRenderer>();
+  hh::AutoScrollUV& scroll = o.AddComponent<hh::AutoScrollUV>();
+  scroll.propertyName = "_BumpMap";
+  scroll.scrollSpeed = {1, 1};
+  engine::LogCapture log;
+  engine.Step(1 / 60.0f);
+  engine.Step(1 / 60.0f);
+  EXPECT_TRUE(log.Contains("no surface offset '_BumpMap' in material slot 0"));
+  EXPECT_EQ(mesh.look.patternOffset, engine::Vector2(0));
 }
 
 TEST(AutoRandomValueOnAClip, PicksAValueOnceIntoTheClipUnlessItWasLeftOrHoldsTheStopValue) {

@@ -95,6 +95,7 @@ void AddMeshInstance(Primitive primitive, const Matrix4& model, const SurfaceLoo
   instance.color = look.color;
   instance.patternColor = look.patternColor;
   instance.params = Vector4(static_cast<float>(look.pattern), look.patternScale, look.emissive ? 1.0f : 0.0f, 0);
+  instance.patternOffset = Vector4(look.patternOffset, 0, 0);
   auto& lists = look.color.w < 0.999f ? out.transparent : out.opaque;
   lists[static_cast<size_t>(kind)].push_back(instance);
 }

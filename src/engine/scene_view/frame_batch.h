@@ -25,6 +25,7 @@ struct MeshInstance {
   Vector4 color{1};
   Vector4 patternColor{0};
   Vector4 params{0};  // x: pattern kind, y: pattern cells per unit, z: 1 when emissive
+  Vector4 patternOffset{0};  // xy: the surface's pattern offset, in cells
 };
 
 struct BillboardInstance {

@@ -27,6 +27,7 @@ SurfaceLook ReadSurfaceLook(LoadContext& ctx, const GameObject& object, const Js
       ReadEnum(ctx, object, fields, "pattern", SURFACE_PATTERN_NAMES, static_cast<int>(look.pattern)));
   look.patternColor = ReadColor(ctx, object, fields, "patternColor", look.patternColor);
   look.patternScale = ctx.Float(object, fields, "patternScale", look.patternScale);
+  look.patternOffset = ReadVec2(ctx, object, fields, "patternOffset", look.patternOffset);
   look.emissive = ctx.Bool(object, fields, "emissive", look.emissive);
   return look;
 }

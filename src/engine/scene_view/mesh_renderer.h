@@ -18,6 +18,9 @@ struct SurfaceLook {
   SurfacePattern pattern = SurfacePattern::None;
   Vector4 patternColor{0.2f, 0.2f, 0.2f, 1};
   float patternScale = 4;  // pattern cells per unit
+  // Where the pattern starts, in cells: x slides it along the shape's width, y along its height
+  // and depth (so a floor's pattern moves on its top face and a wall's on its front).
+  Vector2 patternOffset{0};
   bool emissive = false;
 };
 

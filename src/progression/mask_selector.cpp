@@ -35,6 +35,15 @@ float HeadTop(const engine::FigureBodyPlan& plan) {
 }
 }  // namespace
 
+engine::Matrix4 HatPlacement(const engine::FigureBodyPlan& plan, const engine::FigureJointPoses& joints) {
+  const engine::Matrix4& head = joints[static_cast<size_t>(engine::FigureJoint::Head)];
+  const engine::Vector3 top(head * engine::Vector4(0, HeadTop(plan), 0, 1));
+  engine::Matrix4 placement(glm::mat3(glm::normalize(engine::Vector3(head[0])), glm::normalize(engine::Vector3(head[1])),
+                                      glm::normalize(engine::Vector3(head[2]))));
+  placement[3] = engine::Vector4(top, 1);
+  return placement;
+}
+
 void MaskSelector::Awake() { figure_ = gameObject().GetComponentInParent<engine::FigureModel>(); }
 
 void MaskSelector::Start() {
@@ -73,11 +82,8 @@ void MaskSelector::FollowHead() {
   if (!hat || !figure) return;
   engine::FigureJointPoses joints;
   figure->WorldJoints(joints);
-  const engine::Matrix4& head = joints[static_cast<size_t>(engine::FigureJoint::Head)];
-  const engine::Vector3 top(head * engine::Vector4(0, HeadTop(figure->plan()), 0, 1));
-  const glm::mat3 axes(glm::normalize(engine::Vector3(head[0])), glm::normalize(engine::Vector3(head[1])),
-                       glm::normalize(engine::Vector3(head[2])));
-  hat->transform().SetPositionAndRotation(top, glm::quat_cast(axes));
+  const engine::Matrix4 placement = HatPlacement(figure->plan(), joints);
+  hat->transform().SetPositionAndRotation(engine::Vector3(placement[3]), glm::quat_cast(glm::mat3(placement)));
   std::vector<engine::MeshRenderer*> parts;
   hat->GetComponentsInChildren(parts, true);
   for (engine::MeshRenderer* part : parts) part->shadowsOnly = figure->shadowsOnly;

@@ -6,6 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/scene_view/figure_pose.h"
 
 namespace engine {
 class GameObject;
@@ -13,6 +15,10 @@ class FigureModel;
 }  // namespace engine
 
 namespace hh {
+
+// Where a hat sits on a figure posed by `joints`: on the top of the head, turned with it, in
+// the joints' own space.
+engine::Matrix4 HatPlacement(const engine::FigureBodyPlan& plan, const engine::FigureJointPoses& joints);
 
 class MaskSelector : public engine::Component {
  public:

@@ -1,0 +1,26 @@
+#include "ui/shop/store_views.h"
+
+#include "engine/core/engine.h"
+#include "progression/economy_tables.h"
+#include "ui/lobby/store_frames.h"
+#include "ui/shop/item_pictures.h"
+#include "ui/shop/shop_character_view.h"
+
+namespace hh {
+
+void BuildStoreView(StoreFrame& frame) {
+  if (!frame.content) return;
+  item_pictures::Ensure(frame.gameObject().engine(), EconomyTables::Shared());
+  switch (frame.kind) {
+    case StoreScreen::ShopCharacter: ShopCharacterView::Build(frame); break;
+    default: break;
+  }
+}
+
+void InstallEconomyViews(engine::Engine&) {
+  for (int i = 0; i < static_cast<int>(StoreScreen::Count); ++i) {
+    if (StoreFrame* frame = StoreFrames::Get(static_cast<StoreScreen>(i))) BuildStoreView(*frame);
+  }
+}
+
+}  // namespace hh

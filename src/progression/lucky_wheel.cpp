@@ -10,6 +10,7 @@
 #include "progression/player_data_manager.h"
 #include "progression/profile.h"
 #include "progression/reward_popups.h"
+#include "presentation/sound_manager.h"
 #include "services/notification_manager.h"
 
 namespace hh {
@@ -33,10 +34,7 @@ std::optional<long long> SecondsSince(const std::string& text) {
 }
 
 void ScheduleFreeSpinNotification() {
-  if (!engine::Engine::HasCurrent()) return;
-  if (auto* notifications = engine::Engine::Current().FindObjectOfType<NotificationManager>()) {
-    notifications->SendNotiLuckyWheel();
-  }
+  if (NotificationManager* notifications = NotificationManager::Instance()) notifications->SendNotiLuckyWheel();
 }
 
 }  // namespace
@@ -159,6 +157,7 @@ void LuckyWheel::OnClickBtnVideoSpin() {
 
 void LuckyWheel::StartRotateWheel(bool isFree, float randomValue) {
   if (rotating_) return;
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySoundSpin();
   slotWheel_ = DrawSlot(randomValue, static_cast<int>(tables_.luckyWheel.ListDataRewrds.size()));
   rotating_ = true;
   rotateTime_ = 0;
@@ -176,6 +175,7 @@ void LuckyWheel::OnCompleteRotate() {
 void LuckyWheel::PaySlot(const DataRewardLuckyWheel& slot) {
   if (const std::optional<int> gold = GoldOf(slot)) {
     profile_.AddGold(*gold, "lucky_wheel");
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySoundReward();
     return;
   }
   if (slot.Type == TypeGift::REMOVE_ADS) {

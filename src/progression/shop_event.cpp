@@ -112,9 +112,15 @@ void UiShopEvent::MakeItems(ShopEventTab& tab, const std::vector<ItemEventData>&
     out.clear();
     for (size_t i = 0; i < list.size(); ++i) {
       auto item = std::make_unique<Item>(data_, profile_);
+      // Wearing or taking off an item redraws its tab where the player has scrolled it to.
       ShopEventTab* redraw = &tab;
-      item->OnEquip.Subscribe([redraw] { redraw->Init(); });
-      item->OnUnequip.Subscribe([redraw] { redraw->Init(); });
+      auto keepScroll = [redraw] {
+        const float value = redraw->scrollValue;
+        redraw->Init();
+        redraw->scrollValue = value;
+      };
+      item->OnEquip.Subscribe(keepScroll);
+      item->OnUnequip.Subscribe(keepScroll);
       item->OnMessage.Subscribe([this](const std::string& message) { OnMessage.Invoke(message); });
       out.push_back(std::move(item));
     }

@@ -4,7 +4,9 @@
 #include "progression/economy_tables.h"
 #include "ui/lobby/store_frames.h"
 #include "ui/shop/item_pictures.h"
+#include "ui/shop/lucky_wheel_view.h"
 #include "ui/shop/shop_character_view.h"
+#include "ui/shop/shop_event_view.h"
 
 namespace hh {
 
@@ -13,6 +15,8 @@ void BuildStoreView(StoreFrame& frame) {
   item_pictures::Ensure(frame.gameObject().engine(), EconomyTables::Shared());
   switch (frame.kind) {
     case StoreScreen::ShopCharacter: ShopCharacterView::Build(frame); break;
+    case StoreScreen::LuckyWheel: LuckyWheelView::Build(frame); break;
+    case StoreScreen::ShopEvent: ShopEventView::Build(frame); break;
     default: break;
   }
 }

@@ -56,11 +56,10 @@ bool PopupRewardEndGame::Open(const RewardEndGame& reward, TypeDialogReward type
 void PopupRewardEndGame::Init(const RewardEndGame& reward, TypeDialogReward type) {
   reward_ = reward;
   type_ = type;
+  showsGold_ = data_.GetUnlockSkin(reward.Type, reward.Id);
   isShown_ = true;
   ++opening_;
 }
-
-bool PopupRewardEndGame::ShowsGold() const { return data_.GetUnlockSkin(reward_.Type, reward_.Id); }
 
 // Only the chain's own reward moves the chain on: a wheel prize or a daily gift claimed through
 // the same popup leaves the wins counted towards the chain's reward alone.

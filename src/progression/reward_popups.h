@@ -50,8 +50,9 @@ class PopupRewardEndGame : public engine::Object {
   const RewardEndGame& reward() const { return reward_; }
   TypeDialogReward type() const { return type_; }
 
-  // What the popup shows: the gold paid instead of an item already owned, as "+{0}", or the item.
-  bool ShowsGold() const;
+  // What the popup shows, decided when it opens: the gold paid instead of an item the player
+  // already owned, as "+{0}", or the item (also when its giver unlocks it right after opening).
+  bool ShowsGold() const { return showsGold_; }
   std::string AmountText() const { return "+" + std::to_string(reward_.NumberCoinReplace); }
   // LUCKY_WHEEL shows claim and x2; END_GAME shows video and close.
   bool ShowsClaim() const { return type_ == TypeDialogReward::LUCKY_WHEEL; }
@@ -80,6 +81,7 @@ class PopupRewardEndGame : public engine::Object {
   RewardEndGame reward_;
   TypeDialogReward type_ = TypeDialogReward::LUCKY_WHEEL;
   bool isShown_ = false;
+  bool showsGold_ = false;
   unsigned opening_ = 0;  // a video's reward counts only for the opening that asked for it
 };
 

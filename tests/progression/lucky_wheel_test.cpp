@@ -113,7 +113,7 @@ TEST_F(WheelTest, EachKindOfPiecePaysItsOwnWay) {
   EXPECT_TRUE(data->GetUnlockSkin(TypeEquipment::HAT, 3));
   ASSERT_TRUE(popup->IsShown());
   EXPECT_EQ(popup->reward().Id, 3);
-  EXPECT_TRUE(popup->ShowsGold());  // its claim finds it owned: it pays its replacement, none
+  EXPECT_FALSE(popup->ShowsGold());  // it shows the item; its claim finds it owned and pays its replacement, none
   popup->OnClickClaim();
   EXPECT_EQ(profile->GetGold(), 570);
   EXPECT_EQ(data->GetIdEquipSkin(TypeEquipment::HAT), 0);  // won, not worn

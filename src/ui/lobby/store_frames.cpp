@@ -11,6 +11,7 @@
 #include "ui/framework/widgets.h"
 #include "ui/lobby/economy_host.h"
 #include "ui/pictures/ui_pictures.h"
+#include "ui/shop/store_views.h"
 
 namespace hh {
 
@@ -138,6 +139,7 @@ void StoreFrames::Create(engine::Engine& engine) {
     frame.HideImmediately();
     Frames()[i] = &frame;
   }
+  InstallEconomyViews(engine);
 }
 
 StoreFrame* StoreFrames::Get(StoreScreen kind) { return Frames()[static_cast<size_t>(kind)].Get(); }

@@ -58,7 +58,8 @@ class StoreFrame : public UICanvasPopup {
 
 class StoreFrames {
  public:
-  // Makes every frame, wired to the running economy (when there is one).
+  // Makes every frame, wired to the running economy (when there is one) and filled with its
+  // screen's view, and the economy's part of the lobby.
   static void Create(engine::Engine& engine);
   static StoreFrame* Get(StoreScreen kind);
   static void Open(StoreScreen kind);

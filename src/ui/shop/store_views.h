@@ -14,7 +14,7 @@ class StoreFrame;
 // here is left as it is.
 void BuildStoreView(StoreFrame& frame);
 // Every store frame's view, and the daily gift's button and the player's look, which follow the
-// lobby. Once a run, after the store frames are made.
+// lobby. Once a run, as the store frames are made.
 void InstallEconomyViews(engine::Engine& engine);
 
 }  // namespace hh

@@ -1,5 +1,5 @@
 #pragma once
-// The shipped game booted with the lobby's economy, its store frames filled with their views, the
+// The shipped game booted and standing in its lobby, its store frames filled with their views, the
 // focus navigator for the keys and the pad, and hands that click a button with the mouse, press
 // it with Enter after moving the focus to it, or with the pad's A.
 
@@ -17,7 +17,7 @@
 #include "ui/lobby/economy_host.h"
 #include "ui/lobby/store_frames.h"
 #include "ui/screens_fixture.h"
-#include "ui/shop/store_views.h"
+#include "ui/ui_controller.h"
 
 namespace economy_views_test {
 
@@ -27,13 +27,16 @@ class EconomyViewsTest : public ::testing::Test, public screens_test::ScreensFix
  public:
   EconomyViewsTest() : ScreensFixture(ShippedContent) {
     inject.SetScreenSize(1920, 1080);
-    navigator = &hh::FocusNavigator::Create(engine);
-    engine.CreateGameObject("EconomyHost").AddComponent<hh::EconomyHost>();
-    hh::StoreFrames::Create(engine);
-    hh::InstallEconomyViews(engine);
   }
 
-  void SetUp() override { ASSERT_TRUE(Until([] { return hh::EconomyHost::Get() != nullptr; }, 2)); }
+  // The store screens open from the lobby, above it: the lobby comes first.
+  void SetUp() override {
+    ASSERT_TRUE(Until([] { return hh::EconomyHost::Get() != nullptr; }, 2));
+    ASSERT_TRUE(Until([] { return hh::UiController::Instance() && hh::UiController::Instance()->IsShown(hh::Screen::MainLobby); }, 5));
+    navigator = hh::FocusNavigator::Instance();
+    ASSERT_NE(navigator, nullptr);
+    Frames(2);
+  }
 
   hh::Economy& economy() { return *hh::EconomyHost::Get(); }
   hh::PlayerDataManager& data() { return *hh::PlayerDataManager::Instance(); }

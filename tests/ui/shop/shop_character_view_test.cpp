@@ -105,9 +105,14 @@ TEST_F(ShopViewTest, TabsAndPagesShowTheirOwnItemsAndAPageResetsWithTheTab) {
   EXPECT_FALSE(CardShown(5));  // five pets
 }
 
-TEST_F(ShopViewTest, AVideoThatNeverComesEndsInNoVideoAndOneThatPlaysCountsTowardsTheItem) {
+// No video is ever loaded: the lobby is up before the test begins, and a video loaded by then
+// would play.
+struct ShopWithoutVideoTest : ShopViewTest {
+  ShopWithoutVideoTest() { services->settings().adsAvailable = false; }
+};
+
+TEST_F(ShopWithoutVideoTest, AVideoThatNeverComesEndsInNoVideoAndOneThatPlaysCountsTowardsTheItem) {
   Open(StoreScreen::ShopCharacter);
-  services->settings().adsAvailable = false;
   Click(Action(1, TypeButtonBehavior::UNLOCK_BY_VIDEO));
   EXPECT_TRUE(hh::WaitingOverlay::Instance()->IsShow());
   Seconds(2.5f);

@@ -27,6 +27,7 @@
 #include "platform/services.h"
 #include "presentation/sound_manager.h"
 #include "progression/player_data_manager.h"
+#include "progression/stats.h"
 #include "progression/skin_changer.h"
 #include "weapons/character_weapon_manager.h"
 
@@ -49,7 +50,7 @@ constexpr float FOV_PUNCH_SECONDS = 0.5f;
 constexpr int FOV_PUNCH_VIBRATO = 5;
 const char* const MONSTER_DEATH_CLIP = "death_cry";
 
-float PlayerStat(Stats::Type type) { return GameManager::stats.GetValue(type); }
+float PlayerStat(Stats::Type type) { return PlayerStatValue(type); }
 }  // namespace
 
 const int Character::AtkSpeedAnimatorHashed = engine::Animator::StringToHash("AtkSpeed");

@@ -1,5 +1,6 @@
 #include "collectibles/breakable_object.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/content_refs.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -21,6 +23,7 @@ namespace hh {
 namespace {
 
 constexpr const char* SOUND_NAMES[] = {"pots", "stone", "chest", "tree"};
+constexpr const char* UNTAGGED = "Untagged";
 
 BreakableObjectSound ReadSound(engine::LoadContext& context, const engine::GameObject& object,
                                const engine::Json& fields) {
@@ -66,6 +69,13 @@ void ReadBreakable(engine::GameObject& object, const engine::Json& fields, engin
 engine::ComponentReaderRegistration breakableReader("BreakableObject", ReadBreakable<BreakableObject>);
 engine::ComponentReaderRegistration chestReader("Chest", ReadBreakable<Chest>);
 
+void SetCollidersEnabled(engine::Rigidbody& piece, bool enabled) {
+  static thread_local std::vector<engine::Collider*> colliders;
+  colliders.clear();
+  piece.gameObject().GetComponents(colliders);
+  for (engine::Collider* c : colliders) c->SetEnabled(enabled);
+}
+
 // The whole turn shared out between the drops, in whole degrees.
 float DropStep(size_t count) { return count == 0 ? 0.0f : static_cast<float>(360 / static_cast<int>(count)); }
 
@@ -80,7 +90,9 @@ void BreakableObject::Awake() {
     rotations.push_back(t ? t->localRotation() : engine::IdentityRotation());
     localScales.push_back(t ? t->localScale() : engine::Vector3(1));
     layers_.push_back(piece ? piece->gameObject().layer() : engine::Layers::BreakableObject);
+    tags_.push_back(piece ? piece->gameObject().tag : std::string());
   }
+  shrinking_.assign(rigidbodies.size(), false);
   // The object's own audio source serves when the content names none.
   if (!audioSource) audioSource = gameObject().GetComponent<engine::AudioSource>();
 }
@@ -92,6 +104,7 @@ void BreakableObject::OnEnable() {
 }
 
 void BreakableObject::RestorePieces() {
+  StopShrinking();
   engine::TweenManager& tweens = gameObject().engine().tweens();
   for (size_t i = 0; i < rigidbodies.size(); ++i) {
     engine::Rigidbody* piece = rigidbodies[i].Get();
@@ -101,10 +114,12 @@ void BreakableObject::RestorePieces() {
     piece->SetVelocity(engine::Vector3(0));
     piece->SetAngularVelocity(engine::Vector3(0));
     piece->SetIsKinematic(true);
+    SetCollidersEnabled(*piece, true);
     t.SetLocalPosition(positions[i]);
     t.SetLocalRotation(rotations[i]);
     t.SetLocalScale(localScales[i]);
     piece->gameObject().SetLayer(layers_[i]);
+    piece->gameObject().tag = tags_[i];
   }
 }
 
@@ -132,7 +147,9 @@ void BreakableObject::BreakFromBreakingPosition() {
   for (const auto& handle : rigidbodies) {
     engine::Rigidbody* piece = handle.Get();
     if (!piece) continue;
+    // Rubble: no weapon takes it for scenery to break any more.
     piece->gameObject().SetLayer(engine::Layers::BrokenPieces);
+    piece->gameObject().tag = UNTAGGED;
     piece->SetIsKinematic(false);
     piece->SetVelocity(engine::Vector3(0));
     piece->AddExplosionForce(force, from, radius);
@@ -143,18 +160,37 @@ void BreakableObject::BreakFromBreakingPosition() {
   OnBreak.Invoke(*this);
 }
 
-// Once the pieces have settled they shrink away and stop being bodies.
+// Once the pieces have settled they shrink away. A shrinking piece is already rubble: it stops
+// being a body and its colliders go as it starts to shrink, not once it has vanished, so the
+// physics does not rebuild its shape on every frame of the shrinking. The shrinking is this
+// object's own clock rather than a tween per piece: breaking scenery allocates nothing.
 void BreakableObject::ScaleToZero(engine::Rigidbody& piece) {
-  engine::Handle<engine::Rigidbody> body(&piece);
-  gameObject()
-      .engine()
-      .tweens()
-      .Scale(piece.transform(), engine::Vector3(0), SHRINK_SECONDS)
-      .SetDelay(SHRINK_DELAY)
-      .SetEase(engine::Ease::InOutQuart)
-      .OnComplete([body] {
-        if (engine::Rigidbody* b = body.Get()) b->SetIsKinematic(true);
-      });
+  for (size_t i = 0; i < rigidbodies.size(); ++i) {
+    if (rigidbodies[i].Get() == &piece) shrinking_[i] = true;
+  }
+  shrinkStart_ = engine::Time::time() + SHRINK_DELAY;
+}
+
+void BreakableObject::Update() {
+  if (shrinkStart_ < 0) return;
+  const float t = engine::Clamp01((engine::Time::time() - shrinkStart_) / SHRINK_SECONDS);
+  if (t <= 0) return;
+  const float kept = 1 - engine::Evaluate(engine::Ease::InOutQuart, t);
+  for (size_t i = 0; i < rigidbodies.size(); ++i) {
+    engine::Rigidbody* piece = rigidbodies[i].Get();
+    if (!piece || !shrinking_[i]) continue;
+    if (!piece->isKinematic()) {
+      piece->SetIsKinematic(true);
+      SetCollidersEnabled(*piece, false);
+    }
+    piece->transform().SetLocalScale(localScales[i] * kept);
+  }
+  if (t >= 1) StopShrinking();
+}
+
+void BreakableObject::StopShrinking() {
+  shrinkStart_ = -1;
+  std::fill(shrinking_.begin(), shrinking_.end(), false);
 }
 
 void BreakableObject::DelayedBreak(const engine::Vector3& impactPosition, float seconds) {

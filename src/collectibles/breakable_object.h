@@ -10,6 +10,7 @@
 // collider, navMeshObstacle, audioSource (object paths), force, radius, collectibleParameters
 // (data asset names, one drop each).
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -53,6 +54,7 @@ class BreakableObject : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
 
   // Breaks it from below the impact; ignored once it is broken.
   virtual void Break(const engine::Vector3& impactPosition);
@@ -69,7 +71,12 @@ class BreakableObject : public engine::Component {
   void ScatterDrops() const;
   void PlayBreakSound() const;
 
-  std::vector<int> layers_;  // each piece's layer as built
+  void StopShrinking();
+
+  std::vector<int> layers_;  // each piece's layer and tag as built
+  std::vector<std::string> tags_;
+  std::vector<bool> shrinking_;  // by piece: waiting to shrink or shrinking
+  float shrinkStart_ = -1;       // game time the shrinking begins; -1 when nothing shrinks
 };
 
 class Chest : public BreakableObject {

@@ -4,6 +4,7 @@
 
 #include "characters/character.h"
 #include "core/simple_pool.h"
+#include "engine/assets/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -41,7 +42,8 @@ Character* CharactersContainer::Clone(const engine::Template& prefab) {
   engine::GameObject& object = engine_.Instantiate(prefab);
   Character* character = object.GetComponent<Character>();
   if (!character) {
-    engine::Log::Problem("The character template '" + prefab.name() + "' has no Character component");
+    engine::Log::Problem(engine::Content::Root().string() + "/templates/" + prefab.name() +
+                         ".json: the character template '" + prefab.name() + "' has no Character component");
     engine_.Destroy(object);
   }
   return character;
@@ -62,7 +64,8 @@ Character* CharactersContainer::GetCharacter(Role role, bool isPlayer) {
   engine::GameObject& object = SimplePool::Spawn(*prefab, engine::Vector3(0), engine::IdentityRotation(), true);
   Character* character = object.GetComponent<Character>();
   if (!character) {
-    engine::Log::Problem("The character template '" + prefab->name() + "' has no Character component");
+    engine::Log::Problem(engine::Content::Root().string() + "/templates/" + prefab->name() +
+                         ".json: the character template '" + prefab->name() + "' has no Character component");
     SimplePool::Despawn(&object);
     return nullptr;
   }

@@ -17,9 +17,11 @@
 #include "core/list_ulti.h"
 #include "core/name_util.h"
 #include "engine/assets/component_registry.h"
+#include "engine/assets/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/characters_container.h"
 #include "game/content_fields.h"
@@ -206,8 +208,9 @@ void LevelManager::TearDown() {
 // --- Match set-up ---------------------------------------------------------------------------
 
 bool LevelManager::FailSetUp(const std::string& reason) {
-  setUpError = reason;
-  engine::Log::Problem("The match cannot start: " + reason);
+  const engine::Scene* scene = gameObject().scene();
+  setUpError = (scene ? engine::Content::LevelFile(scene->name()).string() + ": " : std::string()) + reason;
+  engine::Log::Problem("The match cannot start: " + setUpError);
   TearDown();
   return false;
 }

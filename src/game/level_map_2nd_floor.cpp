@@ -15,8 +15,10 @@ engine::ComponentReaderRegistration reader("LevelMap2ndFloor", [](engine::GameOb
   auto& manager = object.AddComponent<LevelMap2ndFloor>();
   ReadLevelManagerFields(manager, object, fields, context);
   manager.mapCenter2ndFloor = context.Vec3(object, fields, "mapCenter2ndFloor", manager.mapCenter2ndFloor);
-  manager.mapSize2ndFloor = context.Float(object, fields, "mapSize2ndFloor", manager.mapSize2ndFloor);
-  manager.minDistance2ndFloor = context.Float(object, fields, "minDistance2ndFloor", manager.minDistance2ndFloor);
+  manager.mapSize2ndFloor =
+      context.Float(object, fields, "mapSize2ndFloor", manager.mapSize2ndFloor, {0, LevelManager::MAX_MAP_SIZE, true});
+  manager.minDistance2ndFloor =
+      context.Float(object, fields, "minDistance2ndFloor", manager.minDistance2ndFloor, engine::AtLeast(0));
 });
 }  // namespace
 

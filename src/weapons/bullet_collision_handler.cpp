@@ -52,7 +52,7 @@ void BulletCollisionHandler::Explode() {
 }
 
 void BulletCollisionHandler::Break(engine::GameObject& object) {
-  Weapon::BreakObject(object);
+  Weapon::BreakObject(object, transform().position());
   DestroySelf();
 }
 

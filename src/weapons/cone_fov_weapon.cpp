@@ -137,7 +137,9 @@ void ConeFOVWeapon::DestroyBreakableObjects() {
   if (!fieldOfView) return;
   // Destroying is deferred to the end of the frame, so the list stays whole during the loop.
   for (const auto& handle : fieldOfView->BreakableObjectsInView()) {
-    if (engine::GameObject* object = handle.Get(); object && !object->IsDestroyRequested()) BreakObject(*object);
+    if (engine::GameObject* object = handle.Get(); object && !object->IsDestroyRequested()) {
+      BreakObject(*object, object->transform().position());
+    }
   }
 }
 

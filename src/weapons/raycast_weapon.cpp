@@ -316,11 +316,13 @@ void RaycastWeapon::ShootEmpty() {
 void RaycastWeapon::DestroyBreakableObjects() {
   for (const auto& [objectHandle, point] : results.BreakableObjects) {
     engine::GameObject* tracer = TakeTracer();
-    auto arrive = [self = engine::Handle<RaycastWeapon>(this), objectHandle, tracer = engine::Handle<engine::GameObject>(tracer)] {
+    const engine::Handle<engine::GameObject> target = objectHandle;  // a structured binding cannot be captured
+    const engine::Vector3 hit = point;
+    auto arrive = [self = engine::Handle<RaycastWeapon>(this), target, hit, tracer = engine::Handle<engine::GameObject>(tracer)] {
       RaycastWeapon* gun = self.Get();
       if (GunWeaponUser* user = gun ? gun->Gun() : nullptr) user->PlayMuzzle();
       if (engine::GameObject* t = tracer.Get()) SimplePool::Despawn(t);
-      if (engine::GameObject* object = objectHandle.Get()) BreakObject(*object);
+      if (engine::GameObject* object = target.Get()) BreakObject(*object, hit);
     };
     if (!tracer) {
       arrive();

@@ -1,6 +1,7 @@
 #include "weapons/weapon.h"
 
 #include "characters/character.h"
+#include "collectibles/breakable_object.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_container.h"
 #include "core/prefab_storage.h"
@@ -149,16 +150,23 @@ void Weapon::SpawnKey(const engine::Vector3& center) {
   if (LevelManager* level = LevelManager::Instance()) level->collectibles.emplace_back(key);
 }
 
-void Weapon::BreakObject(engine::GameObject& object) {
-  const engine::Vector3 at = object.transform().position();
+void Weapon::BreakObject(engine::GameObject& object, const engine::Vector3& impact) {
+  BreakableObject* pieces = object.GetComponentInParent<BreakableObject>();
+  if (pieces && pieces->IsBroken()) return;  // its pieces are flying already
+  const engine::Vector3 at = pieces ? pieces->transform().position() : object.transform().position();
   PrefabStorage* storage = PrefabStorage::Instance();
   if (const engine::Template* effect = storage ? storage->FXObjectBreak() : nullptr) {
     SimplePool::Spawn(effect, at, engine::IdentityRotation(), true);
   }
-  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(engine::AudioClips::Get("break"));
+  SoundManager* sounds = SoundManager::Instance();
+  if (sounds && !pieces) sounds->PlayFxSound(engine::AudioClips::Get("break"));
   LevelManager* level = LevelManager::Instance();
   if (level && level->RequestKeySpawn()) SpawnKey(at);
-  object.engine().Destroy(object);
+  if (pieces) {
+    pieces->Break(impact);
+  } else {
+    object.engine().Destroy(object);
+  }
 }
 
 }  // namespace hh

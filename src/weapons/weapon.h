@@ -52,8 +52,10 @@ class Weapon : public engine::Component {
   // holder, is in range while the weapon can attack: the computer's cue to attack.
   bool AnyHuntedInRange(bool (*hunted)(const Character& holder, const Character& other));
 
-  // Destroys a breakable object with its break effect and sound, maybe dropping a key.
-  static void BreakObject(engine::GameObject& object);
+  // Removes scenery tagged "Breakable" that a weapon struck at `impact`, with the break effect,
+  // maybe dropping a key. Scenery made of loose pieces (a BreakableObject, or a piece of one)
+  // bursts apart from under the blow, with its own sound; anything else is destroyed outright.
+  static void BreakObject(engine::GameObject& object, const engine::Vector3& impact);
 
   // This weapon's index in its holder's weapon list; -1 when it is not in it.
   int IndexInHolder() const;

@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "presentation/sound_manager.h"
 #include "progression/player_data_manager.h"
+#include "progression/stats.h"
 
 namespace hh {
 
@@ -54,7 +55,7 @@ Character* RootCharacter(const engine::GameObject& object) {
   return root.gameObject().GetComponent<Character>();
 }
 
-float PlayerStat(Stats::Type type) { return GameManager::stats.GetValue(type); }
+float PlayerStat(Stats::Type type) { return PlayerStatValue(type); }
 
 bool IsPlayerVibrationOn() {
   const PlayerDataManager* data = PlayerDataManager::Instance();
@@ -89,10 +90,6 @@ void SpawnBlood(const engine::Vector3& position, const engine::Vector3& forward,
   if (!blood) return;
   if (parent) blood->transform().SetParent(&parent->transform(), true);
   blood->transform().SetLocalScale(engine::Vector3(size));
-  static thread_local std::vector<engine::ParticleSystem*> splashes;
-  splashes.clear();
-  blood->GetComponentsInChildren(splashes);
-  for (engine::ParticleSystem* splash : splashes) splash->Play();
 }
 
 void PlayHitSound(Character& victim) {

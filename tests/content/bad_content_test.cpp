@@ -187,7 +187,7 @@ const std::vector<BadInput> BAD_INPUTS = {
      .exitStatus = 1, .thenArguments = "--headless --frames 30 --content {content} --data-dir {data}",
      .thenExpected = "state LOBBY"},
     {.name = "AMatchThatCannotBeSetUpEndsTheRun", .reader = Reader::CommandLine, .file = "off_mesh_start.json",
-     .expected = {"the match could not be set up: characterPositions[0]"},
+     .expected = {"the match could not be set up: ", "Level1.json: characterPositions[0]"},
      .arguments = "--headless --autoplay --matches 3 --content {content} --data-dir {data}", .exitStatus = 1},
 };
 

@@ -3,6 +3,7 @@
 #include "characters/character.h"
 #include "core/simple_pool.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
@@ -52,7 +53,11 @@ void BaseCharacterBehaviour::SetMovingState(bool moving) {
     lastProducedSmokeTime = std::numeric_limits<float>::lowest();
     if (animator) animator->SetBool("Run", false);
   }
-  if (moving == isMoving_) return;
+  // Each behaviour keeps its own flag, so the footsteps themselves say whether they sound: a
+  // machine that switches from a moving behaviour to a standing one must still stop them.
+  isMoving_ = moving;
+  const engine::AudioSource* steps = c->footStep.Get();
+  if (!steps || steps->isPlaying() == moving) return;
   if (SoundManager* sound = SoundManager::Instance()) {
     if (moving) {
       sound->PlayAIFootStep(*c);
@@ -60,7 +65,6 @@ void BaseCharacterBehaviour::SetMovingState(bool moving) {
       sound->StopAIFootStep(*c);
     }
   }
-  isMoving_ = moving;
 }
 
 void BaseCharacterBehaviour::SpawnSmoke(const engine::Vector3& position) {

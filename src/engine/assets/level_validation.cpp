@@ -10,6 +10,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/level_checks.h"
 #include "engine/assets/level_file.h"
+#include "engine/assets/level_spawner_checks.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_data.h"
@@ -360,6 +361,7 @@ LevelCheckReport CheckLevel(const std::filesystem::path& contentRoot, const std:
   CheckCameras(file, *loaded.scene, manager, report);
   if (!level_checks::CheckMesh(file, manager, report)) return report;
   level_checks::CheckFixedPoints(file, *loaded.scene, manager, report);
+  level_checks::CheckSpawners(file, *loaded.scene, report);
   level_checks::CheckPlacement(file, manager, options.seeds, report);
   if (options.timeBake) report.bakeMilliseconds = TimeRebake(engine);
   return report;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween.h"
 
 namespace hh {
@@ -52,10 +53,6 @@ engine::Vector3 Flat(engine::Vector3 v) {
   return v;
 }
 
-void SetLayer(const engine::Handle<GameObject>& object, int layer) {
-  if (GameObject* o = object.Get()) o->SetLayer(layer);
-}
-
 }  // namespace
 
 // --- Shared ---------------------------------------------------------------------------------
@@ -67,13 +64,59 @@ engine::Vector3 DoorAnimationHandler::AwayAxis(const engine::Transform& leaf, co
   return engine::SqrMagnitude(axis) > 1e-8f ? engine::Normalized(axis) : engine::kUp;
 }
 
-void DoorAnimationHandler::Swing(engine::Transform& leaf, const engine::Vector3& axis, float degrees, float duration) {
-  gameObject().engine().tweens().Rotate(leaf, engine::AngleAxis(degrees, axis) * leaf.rotation(), duration);
+void DoorAnimationHandler::BeginMovement(float duration, int layerAtEnd) {
+  moving_ = 0;
+  start_ = engine::Time::time();
+  duration_ = duration;
+  layerAtEnd_ = layerAtEnd;
 }
 
-void DoorAnimationHandler::BackToDoorLayerAfter(GameObject& object, float duration) {
-  engine::Handle<GameObject> handle(&object);
-  gameObject().engine().tweens().DelayedCall(GetInstanceId(), duration, [handle] { SetLayer(handle, engine::Layers::Door); });
+DoorAnimationHandler::Motion& DoorAnimationHandler::Add(GameObject& leaf, Kind kind) {
+  Motion& motion = motions_[static_cast<size_t>(moving_ < MAX_LEAVES ? moving_++ : MAX_LEAVES - 1)];
+  motion.leaf = &leaf;
+  motion.kind = kind;
+  return motion;
+}
+
+void DoorAnimationHandler::Swing(GameObject& leaf, const engine::Vector3& axis, float degrees) {
+  Motion& motion = Add(leaf, Kind::Rotation);
+  motion.fromRotation = leaf.transform().rotation();
+  motion.toRotation = engine::AngleAxis(degrees, axis) * motion.fromRotation;
+}
+
+void DoorAnimationHandler::Slide(GameObject& leaf, const engine::Vector3& to) {
+  Motion& motion = Add(leaf, Kind::Position);
+  motion.from = leaf.transform().position();
+  motion.to = to;
+}
+
+void DoorAnimationHandler::Resize(GameObject& leaf, const engine::Vector3& to) {
+  Motion& motion = Add(leaf, Kind::Scale);
+  motion.from = leaf.transform().localScale();
+  motion.to = to;
+}
+
+void DoorAnimationHandler::Apply(const Motion& motion, float t) const {
+  GameObject* leaf = motion.leaf.Get();
+  if (!leaf) return;
+  engine::Transform& at = leaf->transform();
+  switch (motion.kind) {
+    case Kind::Rotation: at.SetRotation(engine::Slerp(motion.fromRotation, motion.toRotation, t)); break;
+    case Kind::Position: at.SetPosition(engine::Lerp(motion.from, motion.to, t)); break;
+    case Kind::Scale: at.SetLocalScale(engine::Lerp(motion.from, motion.to, t)); break;
+  }
+}
+
+void DoorAnimationHandler::Update() {
+  if (moving_ == 0) return;
+  const float t = duration_ > 0 ? engine::Clamp01((engine::Time::time() - start_) / duration_) : 1;
+  const float eased = engine::Evaluate(engine::Ease::OutQuad, t);
+  for (int i = 0; i < moving_; ++i) Apply(motions_[static_cast<size_t>(i)], eased);
+  if (t < 1) return;
+  for (int i = 0; i < moving_; ++i) {
+    if (GameObject* leaf = motions_[static_cast<size_t>(i)].leaf.Get(); leaf && layerAtEnd_ >= 0) leaf->SetLayer(layerAtEnd_);
+  }
+  moving_ = 0;
 }
 
 // --- One leaf ---------------------------------------------------------------------------------
@@ -82,15 +125,16 @@ void SingleDoorAnimationHandler::OpenDoorAnimation(const engine::RaycastHit& hit
   GameObject* rotor = Rotor.Get();
   if (!rotor) return;
   axis = oneDirection ? fixedAxis : AwayAxis(rotor->transform(), hit);
-  Swing(rotor->transform(), axis, angle, duration);
+  BeginMovement(duration);
+  Swing(*rotor, axis, angle);
   rotor->SetLayer(engine::Layers::House);
 }
 
 void SingleDoorAnimationHandler::CloseDoorAnimation(float duration) {
   GameObject* rotor = Rotor.Get();
   if (!rotor) return;
-  Swing(rotor->transform(), axis, -angle, duration);
-  BackToDoorLayerAfter(*rotor, duration);
+  BeginMovement(duration, engine::Layers::Door);
+  Swing(*rotor, axis, -angle);
 }
 
 // --- Two leaves -------------------------------------------------------------------------------
@@ -101,8 +145,9 @@ void DoubleDoorAnimationHandler::OpenDoorAnimation(const engine::RaycastHit& hit
   if (!a || !b) return;
   axisA = oneDirection ? fixedAxis : AwayAxis(a->transform(), hit);
   axisB = oneDirection ? -fixedAxis : AwayAxis(b->transform(), hit);
-  Swing(a->transform(), axisA, ANGLE, duration);
-  Swing(b->transform(), axisB, ANGLE, duration);
+  BeginMovement(duration);
+  Swing(*a, axisA, ANGLE);
+  Swing(*b, axisB, ANGLE);
   a->SetLayer(engine::Layers::House);
   b->SetLayer(engine::Layers::House);
 }
@@ -111,29 +156,30 @@ void DoubleDoorAnimationHandler::CloseDoorAnimation(float duration) {
   GameObject* a = RotorA.Get();
   GameObject* b = RotorB.Get();
   if (!a || !b) return;
-  Swing(a->transform(), axisA, -ANGLE, duration);
-  Swing(b->transform(), axisB, -ANGLE, duration);
-  BackToDoorLayerAfter(*a, duration);
-  BackToDoorLayerAfter(*b, duration);
+  BeginMovement(duration, engine::Layers::Door);
+  Swing(*a, axisA, -ANGLE);
+  Swing(*b, axisB, -ANGLE);
 }
 
 // --- Sliding halves ---------------------------------------------------------------------------
 
-void SlideDoorAnimationHandler::OpenDoorAnimation(const engine::RaycastHit&, float duration) { Slide(SLIDE, duration); }
+void SlideDoorAnimationHandler::OpenDoorAnimation(const engine::RaycastHit&, float duration) {
+  SlideApart(SLIDE, duration);
+}
 
-void SlideDoorAnimationHandler::CloseDoorAnimation(float duration) { Slide(-SLIDE, duration); }
+void SlideDoorAnimationHandler::CloseDoorAnimation(float duration) { SlideApart(-SLIDE, duration); }
 
 // Apart for a positive distance, together for a negative one.
-void SlideDoorAnimationHandler::Slide(float distance, float duration) {
+void SlideDoorAnimationHandler::SlideApart(float distance, float duration) {
   GameObject* first = firstHalf.Get();
   GameObject* second = secondHalf.Get();
   if (!first || !second) return;
-  engine::Transform& a = first->transform();
-  engine::Transform& b = second->transform();
-  const engine::Vector3 apart = engine::Normalized(b.position() - a.position());
-  engine::TweenManager& tweens = gameObject().engine().tweens();
-  tweens.Move(a, a.position() - apart * distance, duration);
-  tweens.Move(b, b.position() + apart * distance, duration);
+  const engine::Vector3 a = first->transform().position();
+  const engine::Vector3 b = second->transform().position();
+  const engine::Vector3 apart = engine::Normalized(b - a);
+  BeginMovement(duration);
+  Slide(*first, a - apart * distance);
+  Slide(*second, b + apart * distance);
 }
 
 // --- Roll-up shutter --------------------------------------------------------------------------
@@ -143,7 +189,8 @@ void RollUpDoorAnimationHandler::OpenDoorAnimation(const engine::RaycastHit&, fl
   if (!r) return;
   engine::Vector3 rolled = r->transform().localScale();
   rolled.z = 0;
-  gameObject().engine().tweens().Scale(r->transform(), rolled, duration * ROLL_UP_SHARE);
+  BeginMovement(duration * ROLL_UP_SHARE);
+  Resize(*r, rolled);
   r->SetLayer(engine::Layers::House);
 }
 
@@ -152,8 +199,8 @@ void RollUpDoorAnimationHandler::CloseDoorAnimation(float duration) {
   if (!r) return;
   engine::Vector3 down = r->transform().localScale();
   down.z = 1;
-  gameObject().engine().tweens().Scale(r->transform(), down, duration);
-  BackToDoorLayerAfter(*r, duration);
+  BeginMovement(duration, engine::Layers::Door);
+  Resize(*r, down);
 }
 
 }  // namespace hh

@@ -11,10 +11,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/tween/tween.h"
 #include "presentation/sound_manager.h"
 
 namespace hh {
@@ -30,8 +30,7 @@ engine::ComponentReaderRegistration doorReader("DoorController", [](engine::Game
   if (!values.ok()) context.Error(object, "connectRoom", "expected a list of room numbers (0 or more)");
   content::ObjectRef(context, object, fields, "bridge", door, &DoorController::bridge);
   content::ComponentRef<engine::AudioSource>(context, object, fields, "audioSource", door, &DoorController::audioSource);
-  content::ComponentRef<engine::NavMeshObstacle>(context, object, fields, "navMeshObstacle", door,
-                                                 &DoorController::navMeshObstacle);
+  door.doorway = context.Vec3(object, fields, "doorway", door.doorway, engine::Between(0, 100));
   const std::string type = context.String(object, fields, "typeData", "");
   if (!type.empty()) {
     door.typeData = DoorType::Find(type);
@@ -84,7 +83,14 @@ const DoorType* DoorType::Find(const std::string& name) {
 void DoorController::Start() {
   doorAnimHandler = gameObject().GetComponent<DoorAnimationHandler>();
   if (!audioSource) audioSource = gameObject().GetComponent<engine::AudioSource>();
-  if (!navMeshObstacle) navMeshObstacle = gameObject().GetComponent<engine::NavMeshObstacle>();
+  if (!navMeshObstacle && doorway.x > 0 && doorway.y > 0 && doorway.z > 0) {
+    auto& obstacle = gameObject().AddComponent<engine::NavMeshObstacle>();
+    obstacle.shape = engine::NavMeshObstacleShape::Box;
+    obstacle.center = {0, doorway.y / 2, 0};
+    obstacle.size = doorway;
+    obstacle.carving = true;
+    navMeshObstacle = &obstacle;
+  }
   SetBlocking(!IsOpen);
 }
 
@@ -97,23 +103,26 @@ void DoorController::OpenDoor(const engine::RaycastHit& hit) {
   }
   IsOpen = true;
   SetBlocking(false);
-  engine::Handle<DoorController> self(this);
-  gameObject().engine().tweens().DelayedCall(GetInstanceId(), OPEN_SECONDS, [self] {
-    if (DoorController* door = self.Get()) door->CloseDoor();
-  });
+  closeAt_ = engine::Time::time() + OPEN_SECONDS;
 }
 
 void DoorController::CloseDoor() {
   if (engine::GameObject* b = bridge.Get()) b->SetActive(false);
   if (DoorAnimationHandler* handler = doorAnimHandler.Get()) handler->CloseDoorAnimation(ANIMATION_SECONDS);
   if (typeData) Play(typeData->CloseSound);
-  engine::Handle<DoorController> self(this);
-  gameObject().engine().tweens().DelayedCall(GetInstanceId(), ANIMATION_SECONDS, [self] {
-    DoorController* door = self.Get();
-    if (!door) return;
-    door->IsOpen = false;
-    door->SetBlocking(true);
-  });
+  closeAt_ = NEVER;
+  shutAt_ = engine::Time::time() + ANIMATION_SECONDS;
+}
+
+// The door's own clock, not delayed calls: doors swing all the time in a crowded match.
+void DoorController::Update() {
+  const float now = engine::Time::time();
+  if (closeAt_ != NEVER && now >= closeAt_) CloseDoor();
+  if (shutAt_ != NEVER && now >= shutAt_) {
+    shutAt_ = NEVER;
+    IsOpen = false;
+    SetBlocking(true);
+  }
 }
 
 void DoorController::Play(const engine::AudioClipRef& clip) const {

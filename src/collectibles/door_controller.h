@@ -3,14 +3,17 @@
 // and closes by itself: opening takes a second, it stands open until five seconds after it
 // began to open, then closes over a second; only then may a look open it again. While it is
 // shut its navigation obstacle cuts the doorway out of the mesh, so agents plan their way
-// round it, and opens the doorway again while it stands open. Opening tells the event hub's
+// round it (or up to it, to look at it), and opens the doorway again while it stands open. The
+// obstacle is the door's own, made when the door starts from its doorway's size, so the mesh
+// a level bakes and loads is the one with every door open. Opening tells the event hub's
 // OnOpenRoom for each room behind it.
 //
 // A door's sounds are a data asset (content/data/<name>.json): { "OpenSound": "door",
 // "CloseSound": "door_close" } (clip names).
 //
-// Content fields: IsOpen, connectRoom (room numbers), bridge, audioSource, navMeshObstacle
-// (object paths; the audio source defaults to the door's own), typeData (the sound asset).
+// Content fields: IsOpen, connectRoom (room numbers), bridge, audioSource (object paths; the
+// door's own by default), typeData (the sound asset), doorway ([width, height, depth] of the
+// opening, round the door's position at half its height; no obstacle when absent).
 
 #include <map>
 #include <memory>
@@ -51,17 +54,24 @@ class DoorController : public engine::Component {
   engine::Handle<DoorAnimationHandler> doorAnimHandler;
   engine::Handle<engine::GameObject> bridge;
   engine::Handle<engine::AudioSource> audioSource;
-  engine::Handle<engine::NavMeshObstacle> navMeshObstacle;
+  engine::Handle<engine::NavMeshObstacle> navMeshObstacle;  // made at Start from `doorway`
+  engine::Vector3 doorway{0};
   const DoorType* typeData = nullptr;
 
   void Start() override;
+  void Update() override;
 
   virtual void OpenDoor(const engine::RaycastHit& hit);
   virtual void CloseDoor();
 
  private:
+  static constexpr float NEVER = -1;
+
   void Play(const engine::AudioClipRef& clip) const;
   void SetBlocking(bool blocking) const;
+
+  float closeAt_ = NEVER;  // game time the open door begins to close
+  float shutAt_ = NEVER;   // game time the closing door is shut
 };
 
 // The look that opens doors: each role tick, a ray from the character's eye straight ahead, at

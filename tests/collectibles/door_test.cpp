@@ -60,11 +60,8 @@ class DoorWorld : public character_test::CharacterWorld {
   template <class Handler = hh::SingleDoorAnimationHandler>
   DoorController& Door() {
     engine::GameObject& door = engine.CreateGameObject("Door");
-    auto& obstacle = door.AddComponent<engine::NavMeshObstacle>();
-    obstacle.center = {0, 1, 0};
-    obstacle.size = {0.4f, 2, 2};
-    obstacle.carving = true;
     DoorController& controller = door.AddComponent<DoorController>();
+    controller.doorway = {0.4f, 2, 2};
     controller.connectRoom = {3, 4};
     Handler& handler = door.AddComponent<Handler>();
     if constexpr (std::is_same_v<Handler, hh::SingleDoorAnimationHandler>) {

@@ -22,8 +22,8 @@ engine::ComponentReaderRegistration reader("LetterQuest", [](engine::GameObject&
   auto& quest = object.AddComponent<LetterQuest>();
   const std::string data = context.String(object, fields, "letterData", "");
   if (!data.empty()) {
+    // A missing or broken word list is logged by the library; the quest then cannot run.
     quest.letterData = LetterDataLibrary::Find(data);
-    if (!quest.letterData) context.Error(object, "letterData", "no usable letter data named '" + data + "'");
   }
   quest.targetTut = quest_fields::Template(context, object, fields, "targetTut");
 });

@@ -161,11 +161,16 @@ TEST_F(TargetQuestTest, BreakingAllSevenPlantsCompletesTheQuestWithoutEndingTheM
 }
 
 TEST_F(TargetQuestTest, APlantQuestOnALevelWithTooFewPlantsCannotRun) {
-  Targets("Plant", 6);
+  const int plants = hh::QuestTarget::CountFor(world.engine, "Plant") + 2;
+  Targets("Plant", 2);
   hh::DestroyPlantQuest& quest = world.AddQuest<hh::DestroyPlantQuest>("Plants");
+  quest.plantCount = plants + 1;
   std::string why;
   EXPECT_FALSE(quest.CanRun(why));
-  EXPECT_EQ(why, "plantCount is 7 but the level has 6 plants marked as its QuestTarget");
+  EXPECT_EQ(why, "plantCount is " + std::to_string(plants + 1) + " but the level has " + std::to_string(plants) +
+                     " plants marked as its QuestTarget");
+  quest.plantCount = plants;
+  EXPECT_TRUE(quest.CanRun(why));
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ def environment(spec):
           fogColor=[0.78, 0.8, 0.82], fogStartDistance=spec.map_size * 0.6, fogEndDistance=spec.map_size * 3,
           sunDirection=[-0.35, -1.0, 0.25], sunColor=[1.0, 0.96, 0.9], sunIntensity=0.9,
           skyTop=[0.3, 0.5, 0.8], skyHorizon=[0.75, 0.84, 0.92], skyBottom=[0.4, 0.38, 0.35])
+    o.add("LightManager", AmbientDay=[0.52, 0.5, 0.47] if warm else [0.45, 0.48, 0.52], AmbientNight=[0.17, 0.2, 0.32])
+    o.add("RenderController")
     return o
 
 
@@ -174,6 +176,12 @@ def player_position(plan, rng):
 
 
 # --- doors ---------------------------------------------------------------------------------------
+# Whether shut doors cut their doorways out of the navigation mesh. Off: many rooms have a door
+# as their only way in, and an agent that cannot plan a path into a room never comes to its door
+# to open it; and every cut rebuilds a mesh tile (and every agent's path), which a crowded match
+# does each time a door swings.
+DOORWAY_CARVING = False
+
 
 def doors(spec, plan, rng, spots):
     group = spots.group("Doors")
@@ -183,7 +191,12 @@ def doors(spec, plan, rng, spots):
         o = group.numbered("Door", position=(g.x, g.y, g.z))
         room = next((i for i, (r, y, _) in enumerate(plan.rooms) if abs(y - g.y) < 0.1 and
                      r.near(g.x, g.z, 0.3)), 0)
-        o.add("DoorController", IsOpen=False, connectRoom=[room]).add("AudioSource", spatialBlend=1)
+        # The doorway stays on the mesh: agents walk up to a shut door, look at it and it opens.
+        # (A door can cut its doorway out while shut, `doorway`; the levels leave that off, see
+        # DOORWAY_CARVING.)
+        across = [g.width, 2.1, 0.3] if g.along_x else [0.3, 2.1, g.width]
+        o.add("DoorController", IsOpen=False, connectRoom=[room], typeData="DoorWood", audioSource=o.path,
+              doorway=across if DOORWAY_CARVING else None).add("AudioSource", spatialBlend=1)
         kind = "RollUp" if spec.layout == "warehouse" and g.width >= 2.4 else \
             ("Double" if g.width >= 2.2 else rng.choice(("Single", "Single", "Slide")))
         DOOR_BUILDERS[kind](o, g)
@@ -221,8 +234,14 @@ def _slide(o, g):
 
 
 def _roll_up(o, g):
-    roller = _leaf(o, "Roller", (-g.width / 2, 0, 0) if g.along_x else (0, 0, -g.width / 2), g.width, g.along_x,
-                   P.ROLLER)
+    """A shutter hung from the top of the doorway: its own z runs down, so shrinking it rolls it up."""
+    top = (-g.width / 2, 2.1, 0) if g.along_x else (0, 2.1, -g.width / 2)
+    roller = o.child(Obj("Roller", top, (90, 0, 0), layer=DOOR))
+    size = [g.width - 0.06, 0.08, 2.1] if g.along_x else [0.08, g.width - 0.06, 2.1]
+    center = [g.width / 2, 0, 1.05] if g.along_x else [0, g.width / 2, 1.05]
+    roller.add("Rigidbody", **KINEMATIC).add("BoxCollider", center=center, size=size)
+    roller.add("MeshRenderer", offset=center, size=size, color=P.ROLLER, pattern="Stripes", patternColor=P.RAILING,
+               patternScale=6)
     o.add("RollUpDoorAnimationHandler", roller=roller.path)
 
 
@@ -230,10 +249,27 @@ DOOR_BUILDERS = {"Single": _single, "Double": _double, "Slide": _slide, "RollUp"
 
 
 # --- breakables ----------------------------------------------------------------------------------
+# Loose pieces are real bodies once the object breaks. At 50 physics steps a second a small or
+# thin piece landing fast sinks into the floor, so every piece's collider is at least MIN_PIECE
+# across, and the pieces are heavy enough that the blast throws them gently.
 
-def _breakable(group, stem, p, size, sound, pieces, chest=False):
+MIN_PIECE = 0.4
+PIECE_BODY = dict(mass=6, drag=0.2, angularDrag=2, isKinematic=True)
+GOLD = "CollectibleGold"
+
+
+def _piece_collider(offset, size):
+    """A collider round the piece, at least MIN_PIECE each way, grown outwards (away from the
+    object's middle, and upwards) so that it does not reach into the pieces beside it."""
+    grown = [max(v, MIN_PIECE) for v in size]
+    away = [math.copysign(1, o) if abs(o) > 1e-6 else 0 for o in offset]
+    away[1] = 1
+    return [round(a * (g - v) / 2, 3) for a, g, v in zip(away, grown, size)], grown
+
+
+def _breakable(group, stem, p, size, sound, pieces, drops=(), quest=None, chest=False):
     """A breakable object: its collider over the whole, loose kinematic pieces that fly apart when
-    it breaks, and the point the blast pushes from."""
+    it breaks, the point the blast pushes from, what it drops and the quest it counts for."""
     o = group.numbered(stem, position=p, layer=BREAKABLE, tag="Breakable")
     center = [0, size[1] / 2, 0]
     o.add("BoxCollider", center=center, size=list(size))
@@ -242,31 +278,38 @@ def _breakable(group, stem, p, size, sound, pieces, chest=False):
     bodies = []
     for name, primitive, offset, piece_size, color in pieces:
         piece = o.child(Obj(name, offset, layer=BREAKABLE, tag="Breakable"))
-        piece.add("Rigidbody", mass=2, **KINEMATIC).add("BoxCollider", size=list(piece_size))
+        collider_center, collider_size = _piece_collider(offset, piece_size)
+        piece.add("Rigidbody", **PIECE_BODY).add("BoxCollider", center=collider_center, size=collider_size)
         piece.add("MeshRenderer", primitive=primitive, size=list(piece_size), color=color)
         bodies.append(piece.path)
     blast = o.child(Obj("BreakingPosition", (0, 0.1, 0)))
     o.add("Chest" if chest else "BreakableObject", breakSound=sound, breakingPosition=blast.path,
-          rigidbodies=bodies, force=300, radius=20, collider=o.path)
+          rigidbodies=bodies, force=300, radius=20, collider=o.path, navMeshObstacle=o.path,
+          collectibleParameters=list(drops) or None)
+    if quest:
+        o.add("QuestTarget", quest=quest)
     return o
 
 
 def breakables(spec, plan, rng, spots):
+    """The level's breakables; returns how many plants it has (the plant quest's count)."""
     group = spots.group("Breakables")
-    for p in _spots(plan, rng, spec.plants, clearance=1.0, spacing=5.0):
+    plants = _spots(plan, rng, spec.plants, clearance=1.0, spacing=5.0)
+    for p in plants:
         _breakable(group, "Plant", p, (0.8, 1.5, 0.8), "pots", [
             ("Pot", "Cylinder", (0, 0.25, 0), (0.6, 0.5, 0.6), P.POT),
-            ("Leaves", "Sphere", (0, 1.0, 0), (0.9, 0.9, 0.9), P.LEAVES)])
+            ("Leaves", "Sphere", (0, 1.0, 0), (0.9, 0.9, 0.9), P.LEAVES)], drops=[GOLD], quest="Plant")
     for p in _spots(plan, rng, spec.computers, clearance=1.3, spacing=10.0):
         _breakable(group, "Computer", p, (1.4, 1.3, 0.8), "stone", [
             ("Desk", None, (0, 0.36, 0), (1.4, 0.72, 0.8), P.DESK_WHITE),
             ("Screen", None, (0, 1.0, 0.1), (0.7, 0.45, 0.06), P.SCREEN),
-            ("Case", None, (0.5, 0.95, -0.1), (0.22, 0.45, 0.5), P.COMPUTER)])
+            ("Case", None, (0.56, 0.95, -0.15), (0.22, 0.45, 0.5), P.COMPUTER)], drops=[GOLD, GOLD], quest="Computer")
     for p in _spots(plan, rng, 1, clearance=1.5, spacing=10.0, floors=[0.0]):
         _breakable(group, "CoinSafe", p, (1.0, 1.2, 1.0), "chest", [
             ("Body", None, (0, 0.6, 0), (1.0, 1.2, 1.0), P.SAFE),
-            ("SafeDoor", None, (0, 0.6, -0.52), (0.8, 1.0, 0.05), P.SAFE_DOOR)])
+            ("SafeDoor", None, (0, 0.6, -0.52), (0.8, 1.0, 0.05), P.SAFE_DOOR)], drops=[GOLD] * 5, quest="Safe")
     for p in _spots(plan, rng, spec.chests, clearance=1.0, spacing=8.0):
         _breakable(group, "Chest", p, (1.0, 0.7, 0.7), "chest", [
             ("Lid", None, (0, 0.6, 0), (1.0, 0.2, 0.7), P.PALLET),
-            ("Crate", None, (0, 0.25, 0), (1.0, 0.5, 0.7), P.CRATE)], chest=True)
+            ("Crate", None, (0, 0.25, 0), (1.0, 0.5, 0.7), P.CRATE)], drops=[GOLD] * 3, chest=True)
+    return len(plants)

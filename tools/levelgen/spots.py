@@ -47,9 +47,10 @@ def hazards(spec, plan, rng, spots):
         flames.add("ParticleSystem", loop=True, playOnAwake=False, rateOverTime=30, startLifetime=[0.4, 0.9],
                    startSpeed=[0.8, 1.6], startSize=[0.25, 0.5], endSizeScale=0.2, startColor=P.FLAME,
                    endColor=P.SMOKE, gravityModifier=-0.15, shapeRadius=0.25, coneAngle=15, maxParticles=120)
-        o.add("AudioSource", loop=True, spatialBlend=1)
-        o.add("Fire", chanceToBurstIntoFlames=0.3, timeBetweenCheck=2, timeToExtinguish=1, goldAmount=4,
-              particleSystem=flames.path, audioSource=o.path)
+        o.add("AudioSource", clip="fire_loop", loop=True, spatialBlend=1)
+        # lastCheckTime 0: the fire tries to catch from the level's start (left unset it never would).
+        o.add("Fire", chanceToBurstIntoFlames=0.3, timeBetweenCheck=2, timeToExtinguish=1, goldParameter="CollectibleGold",
+              goldAmount=4, lastCheckTime=0, particleSystem=flames.path, audioSource=o.path)
     for p in _spots(plan, rng, spec.chairs, clearance=1.2, spacing=8.0):
         o = group.numbered("RockingChair", position=p, layer=OBSTACLE, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
         o.add("BoxCollider", center=[0, 0.5, 0], size=[0.7, 1.0, 1.0])

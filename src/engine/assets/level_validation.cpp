@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_data.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
@@ -37,7 +38,7 @@ const std::set<std::string, std::less<>> GAME_COMPONENT_TYPES = {
     "BreakableObject", "Chest", "DoorController", "SingleDoorAnimationHandler", "DoubleDoorAnimationHandler",
     "SlideDoorAnimationHandler", "RollUpDoorAnimationHandler", "PortalOpener", "SideQuestManager", "NoQuest",
     "KillQuest", "FindQuest", "DestroyPCQuest", "DestroyToiletQuest", "DestroyPlantQuest", "SafeCoinQuest",
-    "SaveBabyQuest", "BabyFindQuest", "LetterQuest"};
+    "SaveBabyQuest", "BabyFindQuest", "LetterQuest", "QuestTarget", "QuestKey", "DoorOpener"};
 
 enum class Ref { Path, Paths, Template, Templates, Data, Datas };
 
@@ -103,6 +104,14 @@ const RefField REFERENCE_FIELDS[] = {
     {"DestroyPCQuest", "PC", Ref::Template},
     {"SafeCoinQuest", "coinSafePfbs", Ref::Template},
     {"SafeCoinQuest", "targetTut", Ref::Template},
+    {"SaveBabyQuest", "keyPrefab", Ref::Template},
+    {"SaveBabyQuest", "babyPrefab", Ref::Template},
+    {"BabyFindQuest", "keyPrefab", Ref::Template},
+    {"LetterQuest", "letterData", Ref::Data},
+    {"LetterQuest", "targetTut", Ref::Template},
+    {"SideQuestManager", "quests", Ref::Paths,
+     "KillQuest|NoQuest|FindQuest|DestroyPCQuest|DestroyToiletQuest|DestroyPlantQuest|SafeCoinQuest|SaveBabyQuest|"
+     "BabyFindQuest|LetterQuest"},
 };
 
 // Variants read their base's fields too.
@@ -292,6 +301,21 @@ void LoadLevel(Engine& engine, const std::string& key, LoadResult& result) {
   engine.scenes().SetSceneBuilder({});
 }
 
+// Doors open for whoever looks at them, so the level is checked with its doorways open: a shut
+// door cuts its doorway out of the mesh only until someone comes to it. The doors' own start-up
+// shuts them first; the hole goes with the next frame's obstacle pass.
+void OpenDoorways(Engine& engine, const LevelFile& file, const Scene& scene) {
+  engine.Step(1.0f / 60.0f);
+  for (const LevelFile::Use& door : file.Components("DoorController")) {
+    if (GameObject* object = FindLoaded(scene, door.object->path)) {
+      std::vector<NavMeshObstacle*> obstacles;
+      object->GetComponentsInChildren(obstacles, true);
+      for (NavMeshObstacle* obstacle : obstacles) obstacle->SetEnabled(false);
+    }
+  }
+  engine.Step(1.0f / 60.0f);
+}
+
 double TimeRebake(Engine& engine) {
   std::vector<NavMeshSurface*> surfaces;
   engine.FindObjectsOfType(surfaces);
@@ -358,6 +382,7 @@ LevelCheckReport CheckLevel(const std::filesystem::path& contentRoot, const std:
     return report;
   }
   if (!manager.use) return report;
+  OpenDoorways(engine, file, *loaded.scene);
   CheckCameras(file, *loaded.scene, manager, report);
   if (!level_checks::CheckMesh(file, manager, report)) return report;
   level_checks::CheckFixedPoints(file, *loaded.scene, manager, report);

@@ -20,9 +20,9 @@
 #include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "game/rules/rules_manager.h"
-#include "platform/services.h"
 #include "quests/side_quest_manager.h"
 #include "services/ads_manager.h"
+#include "services/vantor_remote_config.h"
 
 namespace hh {
 
@@ -33,18 +33,13 @@ constexpr float SPEED_UP_SECONDS = 0.1f;
 constexpr float BASE_FIXED_STEP = 0.02f;
 constexpr float REVIVED_KIRA_SECONDS = 15;
 constexpr float IN_LEVEL_AD_INTERVAL = 50;
-constexpr const char* START_SHOW_INTER_KEY = "config_level_start_show_inter_ads";
-constexpr int START_SHOW_INTER_DEFAULT = 3;
 
 int DisplayLevel() {
   const GameManager* game = GameManager::Instance();
   return game ? game->dataLevel.displayLevel : 1;
 }
 
-int FirstLevelWithInterstitials() {
-  if (!platform::Services::HasCurrent()) return START_SHOW_INTER_DEFAULT;
-  return platform::Services::Current().remoteConfig().GetInt(START_SHOW_INTER_KEY, START_SHOW_INTER_DEFAULT);
-}
+int FirstLevelWithInterstitials() { return VantorRemoteConfig::LevelStartShowInterAds(); }
 
 void CameraFollows(bool follow) {
   if (CameraController* camera = CameraController::Instance()) camera->SetFollow(follow);

@@ -34,9 +34,11 @@ constexpr float FINAL_FILL_SECONDS = 0.1f;
 constexpr float FADE_SECONDS = 0.2f;
 constexpr float BAR_BEFORE_LOAD = 0.9f;
 
-bool LevelLoaded() {
+// Loaded, or failed for good: a level that cannot be loaded must not leave the player before a
+// bar that never fills; the loading screen under this one says which level and why.
+bool LevelSettled() {
   const GameManager* game = GameManager::Instance();
-  return game && !game->IsLevelLoading && game->CurrentLevelManager();
+  return game && (!game->levelLoadError.empty() || (!game->IsLevelLoading && game->CurrentLevelManager()));
 }
 
 // A service object of the run on an object of its own, kept across level loads.
@@ -81,7 +83,7 @@ void LoadingStartManager::Start() {
       {"consent", [this] { return initialized_; }},
       {"ads", [] { return platform::Services::HasCurrent() && platform::Services::Current().ads().IsInitialized(); }},
       {"remote config", [] { return GameService::Instance() && GameService::Instance()->IsLoadRemoteConfigSucces; }},
-      {"level", LevelLoaded},
+      {"level", LevelSettled},
   };
   consent->onClose = [self = engine::Handle<LoadingStartManager>(this)] {
     if (LoadingStartManager* manager = self.Get()) manager->Init();

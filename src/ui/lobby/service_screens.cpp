@@ -119,12 +119,14 @@ void LoadingOverlay::Build() {
 }
 
 void LoadingOverlay::Update() {
-  if (engine::Transform* spinner = transform().Find("Spinner")) {
-    spinner->SetLocalEulerAngles({0, 0, -300 * engine::Time::unscaledTime()});
-  }
-  // A level that cannot be loaded stays on this screen: say which and why.
+  // A level that cannot be loaded stays on this screen: say which and why, and stop the wheel
+  // that would promise it is still coming.
   const GameManager* game = GameManager::Instance();
   const std::string error = game ? game->levelLoadError : "";
+  if (engine::Transform* spinner = transform().Find("Spinner")) {
+    spinner->gameObject().SetActive(error.empty());
+    spinner->SetLocalEulerAngles({0, 0, -300 * engine::Time::unscaledTime()});
+  }
   if (engine::ui::Text* p = problem.Get(); p && p->text != error) p->text = error;
   if (engine::ui::Text* t = text.Get()) t->text = error.empty() ? "LOADING" : "THE LEVEL CANNOT BE PLAYED";
 }

@@ -100,13 +100,13 @@ void UITutorials::Build() {
       widgets::Picture(stick, "Hand", std::string(pictures::HAND), {0.5f, 0.5f}, {0, 0}, {HAND_SIZE, HAND_SIZE}).gameObject());
   engine::ui::Image& moveLine = widgets::Panel(move, "Line", {0.5f, 0}, {0, 236}, {900, 64}, theme::STRIP);
   moveLine.raycastTarget = false;
-  widgets::FillLabel(moveLine.gameObject(), "Text", "MOVE:  W A S D,  THE ARROWS  OR THE LEFT STICK", theme::SMALL_SIZE,
+  widgets::FillLabel(moveLine.gameObject(), "Text", "MOVE:  W A S D,  ARROWS  OR  THE LEFT STICK", theme::SMALL_SIZE,
                      theme::TEXT);
   engine::ui::Image& lookLine = widgets::Panel(root, "LookTuts", {0.5f, 0}, {0, 160}, {900, 64}, theme::STRIP);
   lookLine.raycastTarget = false;
   LookTuts = &lookLine.gameObject();
-  widgets::FillLabel(lookLine.gameObject(), "Text", "LOOK:  MOUSE / RIGHT STICK      ATTACK:  CLICK / RT",
-                     theme::SMALL_SIZE, theme::TEXT);
+  widgets::FillLabel(lookLine.gameObject(), "Text", "LOOK:  THE MOUSE  OR  THE RIGHT STICK", theme::SMALL_SIZE,
+                     theme::TEXT);
   engine::GameObject& look = lookLine.gameObject();
 
   engine::GameObject& kill = widgets::Element(root, "HowToKill", {0.5f, 0.5f}, {0, 170}, {900, 300});
@@ -115,7 +115,7 @@ void UITutorials::Build() {
                                              {HAND_SIZE, HAND_SIZE});
   tutorial.handImg = &hand;
   tutorial.handRectTransform = &engine::ui::RectOf(hand.gameObject());
-  tutorial.text = &widgets::Label(kill, "Text", "CLICK TO ATTACK", {0.5f, 0}, {0, 0}, {900, 70}, theme::HEADING_SIZE,
+  tutorial.text = &widgets::Label(kill, "Text", "CLICK OR RT TO ATTACK", {0.5f, 0}, {0, 0}, {900, 70}, theme::HEADING_SIZE,
                                   theme::PRIMARY);
   tutorial.text->gameObject().SetActive(false);
   tutorial.ResetHand();

@@ -196,7 +196,7 @@ TEST(ScreensScreenshot, AWinShowsTheGoldTheBarAndTheMultiplier) {
     if (State() == GameState::IN_GAME && inState == 2) KillSide(false);
   });
   ExpectDrawn(p);
-  EXPECT_GT(CountIn(p, {0.25f, 0.0f, 0.75f, 0.2f}, Gold), 100);      // the stars
+  EXPECT_GT(CountIn(p, {0.25f, 0.1f, 0.75f, 0.3f}, Gold), 100);     // the stars, under the level strip
   EXPECT_GT(CountIn(p, {0.3f, 0.55f, 0.7f, 0.72f}, Green), 1000);   // the multiplier's video button
   EXPECT_GT(CountIn(p, {0.2f, 0.35f, 0.8f, 0.5f}, Orange), 200);    // the bar's middle segment
 }

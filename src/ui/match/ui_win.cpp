@@ -42,7 +42,7 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 }
 
 ForceBar& BuildForceBar(engine::GameObject& parent) {
-  engine::GameObject& bar = widgets::Element(parent, "ForceBar", CENTRE, {0, 60}, {BAR_WIDTH, BAR_HEIGHT});
+  engine::GameObject& bar = widgets::Element(parent, "ForceBar", CENTRE, {0, 30}, {BAR_WIDTH, BAR_HEIGHT});
   ForceBar& force = bar.AddComponent<ForceBar>();
   const float segment = BAR_WIDTH / ForceBar::SEGMENTS;
   for (int i = 0; i < ForceBar::SEGMENTS; ++i) {
@@ -65,25 +65,26 @@ ForceBar& BuildForceBar(engine::GameObject& parent) {
 
 }  // namespace
 
+// The level strip stays up over the result, so the title sits below it.
 void UiWin::Build() {
   engine::GameObject& root = gameObject();
   widgets::Fill(root, "Scrim").AddComponent<engine::ui::Image>().color = theme::SCRIM;
-  engine::GameObject& fx = widgets::Element(root, "Fx", CENTRE, {0, 380}, {900, 200});
+  engine::GameObject& fx = widgets::Element(root, "Fx", CENTRE, {0, 320}, {900, 200});
   for (int i = 0; i < 5; ++i) {
     const float x = (static_cast<float>(i) - 2) * 190;
     widgets::Picture(fx, "Star" + std::to_string(i), std::string(pictures::STAR), CENTRE, {x, i % 2 ? 40.0f : -20.0f},
                      {i == 2 ? 150.0f : 100.0f, i == 2 ? 150.0f : 100.0f}, theme::GOLD);
   }
   objFx = &fx;
-  widgets::Label(root, "Title", "VICTORY!", CENTRE, {0, 390}, {1400, 140}, theme::TITLE_SIZE * 1.4f, theme::TEXT);
-  widgets::Picture(root, "Coin", std::string(pictures::COIN), CENTRE, {-100, 230}, {110, 110});
-  widgets::Label(root, "Gold", "+100", CENTRE, {120, 230}, {300, 110}, theme::TITLE_SIZE, theme::GOLD,
+  widgets::Label(root, "Title", "VICTORY!", CENTRE, {0, 330}, {1400, 140}, theme::TITLE_SIZE * 1.4f, theme::TEXT);
+  widgets::Picture(root, "Coin", std::string(pictures::COIN), CENTRE, {-100, 180}, {110, 110});
+  widgets::Label(root, "Gold", "+100", CENTRE, {120, 180}, {300, 110}, theme::TITLE_SIZE, theme::GOLD,
                  engine::ui::TextAnchor::MiddleLeft);
-  txtCoinBonus = &widgets::Label(root, "Bonus", "", CENTRE, {0, 150}, {900, 50}, theme::SMALL_SIZE, theme::TEXT_DIM);
+  txtCoinBonus = &widgets::Label(root, "Bonus", "", CENTRE, {0, 110}, {900, 50}, theme::SMALL_SIZE, theme::TEXT_DIM);
   forceBar = &BuildForceBar(root);
 
   engine::Handle<UiWin> self(this);
-  engine::ui::Button& x3 = widgets::TextButton(root, "X3Coin", "", CENTRE, {0, -130}, {640, 150}, ButtonStyle::Video, [self] {
+  engine::ui::Button& x3 = widgets::TextButton(root, "X3Coin", "", CENTRE, {0, -150}, {640, 150}, ButtonStyle::Video, [self] {
     if (UiWin* win = self.Get()) win->OnClickBtnX3Coin();
   });
   btnX3Coin = &x3;
@@ -97,17 +98,17 @@ void UiWin::Build() {
                                  .gameObject();
   tutX3 = &hand;
 
-  engine::ui::Button& collect = widgets::TextButton(root, "Collect", "COLLECT", CENTRE, {0, -300}, {520, 110},
+  engine::ui::Button& collect = widgets::TextButton(root, "Collect", "COLLECT", CENTRE, {0, -310}, {520, 110},
                                                     ButtonStyle::Muted, [self] {
                                                       if (UiWin* win = self.Get()) win->OnClickBtnNoThank();
                                                     });
   btnCollectGold = &collect;
   txtCoin = widgets::CaptionOf(collect);
 
-  widgets::Label(root, "NextReward", "NEXT REWARD", CENTRE, {-420, -440}, {360, 50}, theme::SMALL_SIZE, theme::TEXT_DIM,
+  widgets::Label(root, "NextReward", "NEXT REWARD", CENTRE, {-420, -450}, {360, 50}, theme::SMALL_SIZE, theme::TEXT_DIM,
                  engine::ui::TextAnchor::MiddleRight);
-  rewardProgress = &widgets::Bar(root, "RewardProgress", CENTRE, {80, -440}, {560, 40}, theme::GOLD);
-  rewardProgressText = &widgets::Label(root, "RewardPercent", "", CENTRE, {440, -440}, {160, 50}, theme::SMALL_SIZE,
+  rewardProgress = &widgets::Bar(root, "RewardProgress", CENTRE, {80, -450}, {560, 40}, theme::GOLD);
+  rewardProgressText = &widgets::Label(root, "RewardPercent", "", CENTRE, {440, -450}, {160, 50}, theme::SMALL_SIZE,
                                        theme::TEXT, engine::ui::TextAnchor::MiddleLeft);
   defaultSelection = &x3.gameObject();
 }
@@ -128,7 +129,7 @@ void UiWin::Init(int gold) {
   }).SetUpdate(true);
 
   if (engine::ui::Text* t = txtCoin.Get()) t->text = "COLLECT " + std::to_string(gold);
-  if (engine::ui::Text* t = txtCoinBonus.Get()) t->text = "UP TO " + Plus(gold * ratioBonus) + " WITH THE BAR";
+  if (engine::ui::Text* t = txtCoinBonus.Get()) t->text = Plus(gold * ratioBonus);
   if (engine::ui::Text* t = engine::ui::FindUi<engine::ui::Text>(gameObject(), "Gold")) t->text = Plus(gold);
   if (engine::ui::Button* x3 = btnX3Coin.Get()) {
     x3->gameObject().SetActive(true);

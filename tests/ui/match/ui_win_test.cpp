@@ -68,7 +68,7 @@ TEST_F(WinTest, ASpecialLevelMultipliesByFiveAndTheLabelsSaySo) {
   Open(4);
   EXPECT_EQ(win.ratioBonus, hh::UiWin::SPECIAL_LEVEL_RATIO);
   EXPECT_EQ(win.txtCoin->text, "COLLECT 100");
-  EXPECT_NE(win.txtCoinBonus->text.find("+500"), std::string::npos);
+  EXPECT_EQ(win.txtCoinBonus->text, "+500");
   StopIn(2);
   Frames(1);
   EXPECT_EQ(win.txtValue->text, "+600");

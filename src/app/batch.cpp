@@ -273,10 +273,6 @@ class WorkerPool {
 }  // namespace
 
 int RunBatch(const Options& options, const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
-  if (!autopilot::StyleAvailable(options.style)) {
-    std::fprintf(stderr, "hidehunt: the autopilot cannot play in the style %s yet\n", autopilot::StyleName(options.style));
-    return 2;
-  }
   const int total = std::max(options.matches, 1);
   InOrder output;
   bool finished = true;

@@ -80,10 +80,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hidehunt: %s\n", error.c_str());
     return 2;
   }
-  if (options->autoplay && !autopilot::StyleAvailable(options->style)) {
-    std::fprintf(stderr, "hidehunt: the autopilot cannot play in the style %s yet\n", autopilot::StyleName(options->style));
-    return 2;
-  }
   if (!options->replay.empty()) {
     if (!options->headless) std::fputs("hidehunt: a replay plays headless for now\n", stderr);
     return app::RunReplay(*options, *dataDir, ContentDir(*options));

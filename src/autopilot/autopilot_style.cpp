@@ -23,13 +23,9 @@ std::optional<Style> ParseStyle(std::string_view name) {
   return std::nullopt;
 }
 
-// The wandering walk is the autopilot's to learn; until it has, asking for it is refused
-// rather than quietly played some other way.
-bool StyleAvailable(Style style) { return style != Style::Wander; }
-
 std::unique_ptr<Autopilot> MakePilot(engine::GameControls& controls, Style style) {
-  if (style != Style::Play) return nullptr;
-  return std::make_unique<Autopilot>(controls);
+  if (style == Style::Idle) return nullptr;
+  return std::make_unique<Autopilot>(controls, style);
 }
 
 namespace {

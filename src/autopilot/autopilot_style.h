@@ -21,11 +21,7 @@ enum class Style { Play, Idle, Wander };
 const char* StyleName(Style style);
 std::optional<Style> ParseStyle(std::string_view name);
 
-// Whether this build's autopilot knows `style`.
-bool StyleAvailable(Style style);
-
-// The hands for `style` on `controls`: null for the idle player (and for a style the autopilot
-// does not know; see StyleAvailable).
+// The hands for `style` on `controls`: null for the idle player.
 std::unique_ptr<Autopilot> MakePilot(engine::GameControls& controls, Style style);
 
 // Puts the pilot for `style` on `controls` for the rest of the run, deciding once a frame among

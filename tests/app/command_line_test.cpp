@@ -122,6 +122,23 @@ TEST_F(CommandLineTest, TheIdlePlayerNeverTouchesTheControls) {
   EXPECT_EQ(Hidehunt({"--headless", "--replay", tape.string()}).out, WithoutSummary(recorded.out));
 }
 
+// No button at all, not the attack nor a booster: only the stick and the look.
+TEST_F(CommandLineTest, TheWanderingPlayerWalksAndPressesNothing) {
+  const std::filesystem::path tape = dir / "wander.tape";
+  const Outcome recorded = Record(tape, "wander");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  std::string error;
+  const std::optional<engine::Tape> read = engine::ReadTape(tape, error);
+  ASSERT_TRUE(read) << error;
+  bool walked = false;
+  for (const engine::TapeFrame& frame : read->frames) {
+    ASSERT_EQ(frame.buttons, 0u);
+    walked = walked || frame.move != engine::Vector2(0);
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_EQ(Hidehunt({"--headless", "--replay", tape.string()}).out, WithoutSummary(recorded.out));
+}
+
 TEST_F(CommandLineTest, ADamagedTapeIsRefusedInOneLine) {
   const std::filesystem::path tape = dir / "match.tape";
   ASSERT_EQ(Record(tape).status, 0);

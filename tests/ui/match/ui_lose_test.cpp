@@ -66,14 +66,22 @@ TEST_F(LoseTest, AWatchedVideoRevivesThePlayer) {
   EXPECT_TRUE(state() == hh::GameState::REVIVE || state() == hh::GameState::IN_GAME);
 }
 
-TEST_F(LoseTest, WithoutAVideoTheDialogSaysSoAndThePlayerStaysOnTheScreen) {
+TEST_F(LoseTest, WithoutAVideoOrANetworkTheDialogSaysSoAndThePlayerStaysOnTheScreen) {
+  struct Case {
+    bool network;
+    const char* message;
+  };
   services->settings().adsAvailable = false;
   LoseMatch(4);
-  lose.OnClickBtnRevive();
-  Seconds(1);
-  EXPECT_EQ(DialogText(), "No Video!");
-  EXPECT_TRUE(lose.IsShow());
-  EXPECT_EQ(state(), hh::GameState::END_GAME);
+  for (const Case& c : {Case{true, "No Video!"}, Case{false, "No Internet!"}}) {
+    services->settings().network = c.network;
+    lose.OnClickBtnRevive();
+    Seconds(1);
+    EXPECT_EQ(DialogText(), c.message);
+    EXPECT_TRUE(lose.IsShow());
+    EXPECT_EQ(state(), hh::GameState::END_GAME);
+    hh::Dialog::Instance()->Show(false);
+  }
 }
 
 TEST_F(LoseTest, RetryClosesTheScreenAndReloadsTheLevel) {

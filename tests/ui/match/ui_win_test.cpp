@@ -101,17 +101,25 @@ TEST_F(WinTest, OnTheFirstLevelsTheMultiplierPaysAtOnceWithoutAVideo) {
   EXPECT_FALSE(win.IsShow());
 }
 
-TEST_F(WinTest, TheMultiplierPaysAfterTheVideoHasPlayed) {
-  ASSERT_TRUE(Until([&] { return AdsReady(); }));
-  Open(5);
-  const int before = Gold();
-  StopIn(1);
-  win.OnClickBtnX3Coin();
-  EXPECT_EQ(Gold(), before);  // nothing until the video has played
-  ASSERT_TRUE(WatchAd());
-  Frames(2);
-  EXPECT_EQ(Gold(), before + 400);
-  EXPECT_EQ(win.paid(), 400);
+// With no video to hand, an interstitial stands in for it and pays the same once closed.
+TEST_F(WinTest, TheMultiplierPaysAfterTheVideoOrItsStandInHasPlayed) {
+  for (const bool rewarded : {false, true}) {
+    services->settings().rewardedAvailable = rewarded;
+    ASSERT_TRUE(Until([&] { return rewarded ? AdsReady() : services->ads().IsInterstitialReady(); })) << rewarded;
+    Open(5);
+    const int before = Gold();
+    StopIn(1);
+    win.OnClickBtnX3Coin();
+    EXPECT_EQ(Gold(), before) << rewarded;  // nothing until the advert has played
+    ASSERT_TRUE(Until([&] { return services->adScreen().IsShowing(); }, 3)) << rewarded;
+    EXPECT_EQ(services->adScreen().Showing()->format,
+              rewarded ? platform::AdFormat::Rewarded : platform::AdFormat::Interstitial);
+    ASSERT_TRUE(WatchAd()) << rewarded;
+    Frames(2);
+    EXPECT_EQ(Gold(), before + 400) << rewarded;
+    EXPECT_EQ(win.paid(), 400) << rewarded;
+    win.HideImmediately();
+  }
 }
 
 TEST_F(WinTest, WithoutAVideoOrANetworkTheDialogSaysSoAndNothingIsPaid) {

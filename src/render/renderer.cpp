@@ -72,6 +72,7 @@ void Renderer::CreatePrimitives() {
     InstanceAttribute(6, offsetof(MeshInstance, color));
     InstanceAttribute(7, offsetof(MeshInstance, patternColor));
     InstanceAttribute(8, offsetof(MeshInstance, params));
+    InstanceAttribute(9, offsetof(MeshInstance, patternOffset));
   }
   glBindVertexArray(0);
 }

@@ -164,6 +164,18 @@ TEST(ScreensScreenshot, TheRoleChoiceDealsItsCardsWithTheirPrices) {
   EXPECT_GT(CountIn(p, {0.2f, 0.0f, 0.8f, 0.15f}, White), 60);    // "CHOOSE YOUR ROLE"
 }
 
+TEST(ScreensScreenshot, TheRoleRevealSaysTheSideInItsColour) {
+  const Picture p = Shoot("screen_role_reveal.png", 60, [](int, int inState) {
+    if (State() != GameState::LOBBY || inState != 5) return;
+    Level().playerRole = hh::Role::Human;
+    Ui().OpenUiShowRole();
+  });
+  ExpectDrawn(p);
+  EXPECT_GT(CountIn(p, {0.0f, 0.35f, 0.15f, 0.65f}, HumanBlue), Area(p, {0.0f, 0.35f, 0.15f, 0.65f}) / 2);  // the band
+  auto ink = [](Rgb c) { return c.luminance() < 0.15f; };
+  EXPECT_GT(CountIn(p, {0.34f, 0.56f, 0.95f, 0.68f}, ink), 300);  // the side's words, dark on the band
+}
+
 TEST(ScreensScreenshot, ThePauseScreenHasResumeAndQuit) {
   const Picture p = Shoot("screen_pause.png", 300, [](int, int inState) {
     PlayAsHuman(inState);

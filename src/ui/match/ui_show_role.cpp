@@ -33,8 +33,10 @@ void UiShowRole::Build() {
                  engine::ui::TextAnchor::MiddleLeft);
   txtRole = &widgets::Label(reveal, "Role", "", CENTRE, {160, 20}, {900, 150}, theme::TITLE_SIZE * 1.6f, theme::TEXT,
                             engine::ui::TextAnchor::MiddleLeft);
-  txtSide = &widgets::Label(reveal, "Side", "", CENTRE, {160, -120}, {900, 70}, theme::BODY_SIZE, theme::TEXT_DARK,
+  // Two lines when it must: the side's motto is longer than a weapon's name.
+  txtSide = &widgets::Label(reveal, "Side", "", CENTRE, {160, -140}, {900, 110}, theme::BODY_SIZE, theme::TEXT_DARK,
                             engine::ui::TextAnchor::MiddleLeft);
+  txtSide->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
 }
 
 void UiShowRole::Show(bool isShown, bool isHideMain) {

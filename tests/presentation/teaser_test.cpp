@@ -14,6 +14,9 @@
 #include "characters/character.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_parameter.h"
+#include "engine/assets/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -237,6 +240,27 @@ TEST_F(TeaserTest, TearingTheTeaserDownGivesItsCharacterBack) {
   f->Frames(1);
   EXPECT_EQ(teased.Get(), nullptr);
   EXPECT_EQ(inGame.GetActions().size(), actions - 1);
+}
+
+TEST(TeaserReader, EachBadFieldIsNamedAndATeaserWithNoGameStaysQuiet) {
+  engine::Engine engine;
+  engine::LoadContext context(engine, "Level9.json");
+  engine::LogCapture log;
+  const engine::GameObject* object = engine::BuildObject(engine::Json::parse(R"({
+    "name": "Hatch", "components": [ { "type": "Teaser", "chanceToShowUp": 2, "timeSleep": -1,
+      "role": "Wizard", "collectibleParameters": ["Nope"] } ] })"), engine, context, nullptr);
+  ASSERT_NE(object, nullptr);
+  const std::string errors = context.ErrorText();
+  for (const char* field : {"chanceToShowUp", "timeSleep", "role", "collectibleParameters"}) {
+    EXPECT_NE(errors.find("Level9.json: object 'Hatch', field '" + std::string(field) + "'"), std::string::npos)
+        << field << " in: " << errors;
+  }
+  EXPECT_NE(errors.find("no collectible kind named 'Nope'"), std::string::npos);
+  const hh::Teaser* teaser = object->GetComponent<hh::Teaser>();
+  ASSERT_NE(teaser, nullptr);
+  EXPECT_EQ(teaser->chanceToShowUp, 0.5f) << "a bad value keeps the default";
+  EXPECT_EQ(teaser->teaserAction, nullptr);
+  EXPECT_TRUE(log.Contains("Teaser 'Hatch': no game to play in"));
 }
 
 }  // namespace

@@ -40,10 +40,17 @@ std::vector<const CollectibleParameter*> ReadDrops(engine::LoadContext& context,
   return kinds;
 }
 
+Role ReadRole(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& fields) {
+  const Role role = fields::ReadRoleField(context, object, fields, "role", Role::Human);
+  if (CharactersContainer::TemplateIndex(role) >= 0) return role;
+  context.Error(object, "role", "names no role a character can play");
+  return Role::Human;
+}
+
 engine::ComponentReaderRegistration reader("Teaser", [](engine::GameObject& object, const engine::Json& fields,
                                                         engine::LoadContext& context) {
   // The role is read before the component exists: Awake takes the character for it.
-  const Role role = fields::ReadRoleField(context, object, fields, "role", Role::Human);
+  const Role role = ReadRole(context, object, fields);
   Teaser& t = object.AddComponent<Teaser>();
   t.role = role;
   t.timeStayOnGround = context.Float(object, fields, "timeStayOnGround", t.timeStayOnGround, engine::AtLeast(0));

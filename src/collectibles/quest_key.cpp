@@ -3,6 +3,7 @@
 #include "collectibles/collectible.h"
 #include "core/event_broker.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -35,6 +36,15 @@ void QuestKey::OnDisappear(Collectible& collectible) {
   if (taken_ || !taken) return;
   taken_ = true;
   if (EventBroker* broker = EventBroker::Instance()) broker->OnKeyCollected.Invoke(collectible);
+}
+
+void QuestKey::Untaken(const engine::Engine& engine, std::vector<engine::GameObject*>& keys) {
+  std::vector<QuestKey*> all;
+  engine.FindObjectsOfType(all);
+  keys.clear();
+  for (QuestKey* key : all) {
+    if (!key->taken_ && !key->gameObject().IsDestroyRequested()) keys.push_back(&key->gameObject());
+  }
 }
 
 }  // namespace hh

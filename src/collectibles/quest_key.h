@@ -5,9 +5,15 @@
 // It watches the collectible's OnDisappear: that is raised when someone takes it (the model
 // hides) and when the object is put away (the object goes), and only the first means taken.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace hh {
 
@@ -19,6 +25,9 @@ class QuestKey : public engine::Component {
   void OnDestroy() override;
 
   bool IsTaken() const { return taken_; }
+
+  // The objects of the keys in play not taken yet (the ones put away are gone).
+  static void Untaken(const engine::Engine& engine, std::vector<engine::GameObject*>& keys);
 
  private:
   void OnDisappear(Collectible& collectible);

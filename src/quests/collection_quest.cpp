@@ -45,6 +45,14 @@ bool CollectionQuest::IsTaken(const engine::GameObject& target) const { return H
 
 bool CollectionQuest::AllTaken() const { return TakenCount() >= static_cast<int>(targets_.size()); }
 
+void CollectionQuest::Goal(QuestGoal& goal) const {
+  goal.targets.clear();
+  for (const auto& handle : targets_) {
+    if (engine::GameObject* target = handle.Get(); target && !IsTaken(*target)) goal.targets.push_back(target);
+  }
+  goal.action = goal.targets.empty() ? QuestGoal::Action::Nothing : QuestGoal::Action::Take;
+}
+
 void CollectionQuest::MarkTaken(engine::GameObject& item) {
   if (!IsTaken(item)) taken_.emplace_back(&item);
   for (size_t i = 0; i < targets_.size() && i < tuts.size(); ++i) {

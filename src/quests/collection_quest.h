@@ -46,6 +46,8 @@ class CollectionQuest : public SideQuest {
   const std::vector<engine::Handle<engine::GameObject>>& Targets() const { return targets_; }
   bool IsTaken(const engine::GameObject& target) const;
   int TakenCount() const { return static_cast<int>(taken_.size()); }
+  // The things left to take; nothing more once all are taken (the match is won).
+  void Goal(QuestGoal& goal) const override;
 
  protected:
   // Starts the spell over `targets`: nothing taken, the revive clock full, markers when due.

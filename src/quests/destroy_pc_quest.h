@@ -52,6 +52,9 @@ class DestroyPCQuest : public ObjectiveQuest {
   // "MM:SS" of the whole seconds left.
   static std::string CountdownText(float secondsLeft);
 
+ protected:
+  void ObjectiveGoal(QuestGoal& goal) const override { BreakTargets(goal); }
+
  private:
   void ShowTime();
   void Explode();

@@ -71,6 +71,21 @@ void ObjectiveQuest::FinishObjective(const std::string& done, float killAllDelay
   ShowDoneThen(done, NEXT_LINE_SECONDS, NEXT_FLOOR);
 }
 
+void ObjectiveQuest::Goal(QuestGoal& goal) const {
+  if (!objectiveDone_) {
+    ObjectiveGoal(goal);
+    return;
+  }
+  goal.targets.clear();
+  goal.action = isKillAllMode ? QuestGoal::Action::Eliminate : QuestGoal::Action::Nothing;
+}
+
+void ObjectiveQuest::BreakTargets(QuestGoal& goal) const {
+  std::vector<engine::GameObject*> targets;
+  QuestTarget::Standing(gameObject().engine(), KindName(), targets);
+  AimAt(goal, QuestGoal::Action::Break, targets);
+}
+
 void ObjectiveQuest::OnCharacterDie(Character&, Character*) {
   if (isKillAllMode && !IsEnemyLeft()) {
     isKillAllMode = false;
@@ -107,6 +122,12 @@ void FindQuest::Init() {
   }
   matchListeners.Listen(&EventBroker::OnKeyCollected, [this](Collectible& key) { OnCollectKey(key); });
   panel.SetMission(FIND_CARD);
+}
+
+void FindQuest::ObjectiveGoal(QuestGoal& goal) const {
+  std::vector<engine::GameObject*> cards;
+  QuestKey::Untaken(gameObject().engine(), cards);
+  AimAt(goal, QuestGoal::Action::Take, cards);
 }
 
 void FindQuest::OnCollectKey(Collectible&) {
@@ -169,6 +190,12 @@ void DestroyPlantQuest::Init() {
   panel.ShowProgress(true);
   panel.SetProgress(0);
   panel.SetMission(BREAK_PLANTS);
+}
+
+void DestroyPlantQuest::Goal(QuestGoal& goal) const {
+  std::vector<engine::GameObject*> plants;
+  if (current < plantCount) QuestTarget::Standing(gameObject().engine(), KindName(), plants);
+  AimAt(goal, QuestGoal::Action::Break, plants);
 }
 
 void DestroyPlantQuest::OnDestroyBreakable() {

@@ -33,8 +33,14 @@ class ObjectiveQuest : public SideQuest {
   // Seconds since Init, real time (pauses count, as a clock on the wall would).
   float Elapsed() const;
   bool IsObjectiveDone() const { return objectiveDone_; }
+  // The objective's targets; once it is done, the fight in kill-all mode, else nothing.
+  void Goal(QuestGoal& goal) const override;
 
  protected:
+  // What is left of the objective itself.
+  virtual void ObjectiveGoal(QuestGoal& goal) const = 0;
+  // The breakables marked for this quest's kind that still stand.
+  void BreakTargets(QuestGoal& goal) const;
   // The objective is done: kill-all mode, or the win with `done` shown then the next floor.
   void FinishObjective(const std::string& done, float killAllDelay);
   void OnCharacterDie(Character& victim, Character* killer) override;
@@ -59,6 +65,7 @@ class FindQuest : public ObjectiveQuest {
 
  protected:
   std::string IconLabel() const override { return "CARD"; }
+  void ObjectiveGoal(QuestGoal& goal) const override;
 };
 
 class DestroyToiletQuest : public ObjectiveQuest {
@@ -72,6 +79,9 @@ class DestroyToiletQuest : public ObjectiveQuest {
   bool CanRun(std::string& why) const override;
   const char* KindName() const override { return "Safe"; }
   void OnDestroyBreakable();
+
+ protected:
+  void ObjectiveGoal(QuestGoal& goal) const override { BreakTargets(goal); }
 };
 
 class DestroyPlantQuest : public SideQuest {
@@ -87,6 +97,8 @@ class DestroyPlantQuest : public SideQuest {
   void CompleteQuest() override;
   bool CanRun(std::string& why) const override;
   const char* KindName() const override { return "Plant"; }
+  // The plants left, then the fight (the plants decide nothing).
+  void Goal(QuestGoal& goal) const override;
   void OnDestroyBreakable();
 };
 

@@ -62,4 +62,13 @@ int QuestTarget::CountFor(const engine::Engine& engine, std::string_view kind) {
   return count;
 }
 
+void QuestTarget::Standing(const engine::Engine& engine, std::string_view kind, std::vector<engine::GameObject*>& objects) {
+  std::vector<QuestTarget*> targets;
+  engine.FindObjectsOfType(targets);
+  objects.clear();
+  for (QuestTarget* target : targets) {
+    if (target->quest == kind && !target->reported_) objects.push_back(&target->gameObject());
+  }
+}
+
 }  // namespace hh

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -34,6 +35,8 @@ class QuestTarget : public engine::Component {
 
   // The targets of `quest` not yet broken, in the engine's objects.
   static int CountFor(const engine::Engine& engine, std::string_view quest);
+  // Their objects.
+  static void Standing(const engine::Engine& engine, std::string_view quest, std::vector<engine::GameObject*>& objects);
 
  private:
   engine::Handle<BreakableObject> breakable_;

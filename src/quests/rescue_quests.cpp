@@ -1,6 +1,7 @@
 #include "quests/rescue_quests.h"
 
 #include "characters/character.h"
+#include "collectibles/quest_key.h"
 #include "core/event_broker.h"
 #include "core/simple_pool.h"
 #include "engine/animation/animator.h"
@@ -50,15 +51,20 @@ bool KeyQuest::CanRun(std::string& why) const {
   return false;
 }
 
+void KeyQuest::Goal(QuestGoal& goal) const {
+  std::vector<engine::GameObject*> keys;
+  if (!IsCompleted()) QuestKey::Untaken(gameObject().engine(), keys);
+  AimAt(goal, QuestGoal::Action::Take, keys);
+}
+
 void KeyQuest::PlaceKey() {
-  completed_ = false;
   LevelManager* level = Level();
   if (keyPrefab && level && level->worldAPI) {
     const engine::Vector3 at = level->worldAPI->GetRandomObjectSpawnPoint();
     gameObject().engine().Instantiate(*keyPrefab, at, engine::IdentityRotation(), &level->transform());
   }
   matchListeners.Listen(&EventBroker::OnKeyCollected, [this](Collectible&) {
-    if (!completed_) CompleteQuest();
+    if (!IsCompleted()) CompleteQuest();
   });
 }
 
@@ -78,7 +84,6 @@ void SaveBabyQuest::Init() {
 }
 
 void SaveBabyQuest::CompleteQuest() {
-  completed_ = true;
   panel.ShowIcon(true);
   ShowDoneThen(BABY_SAVED, NEXT_LINE_SECONDS, NEXT_FLOOR);
   EmitCompleted();
@@ -111,7 +116,6 @@ void BabyFindQuest::Init() {
 }
 
 void BabyFindQuest::CompleteQuest() {
-  completed_ = true;
   ShowDoneThen(KEY_COLLECTED, NEXT_LINE_SECONDS, OPEN_DOOR);
   panel.ShowIcon(true);
   EmitCompleted();

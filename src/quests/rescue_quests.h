@@ -23,12 +23,12 @@ class KeyQuest : public SideQuest {
   const engine::Template* keyPrefab = nullptr;
 
   bool CanRun(std::string& why) const override;
-  bool IsCompleted() const { return completed_; }
+  // The key while it lies there, then the fight (the match is the level's to end).
+  void Goal(QuestGoal& goal) const override;
 
  protected:
   // Places the key; taking it completes the quest, once.
   void PlaceKey();
-  bool completed_ = false;
 };
 
 class SaveBabyQuest : public KeyQuest {

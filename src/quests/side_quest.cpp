@@ -64,7 +64,18 @@ void SideQuest::OnDestroy() {
 
 void SideQuest::Init() {
   matchListeners.Clear();
+  completed_ = false;
   gameObject().SetActive(true);
+}
+
+void SideQuest::Goal(QuestGoal& goal) const {
+  goal.action = QuestGoal::Action::Eliminate;
+  goal.targets.clear();
+}
+
+void SideQuest::AimAt(QuestGoal& goal, QuestGoal::Action action, const std::vector<engine::GameObject*>& targets) {
+  goal.targets = targets;
+  goal.action = targets.empty() ? QuestGoal::Action::Eliminate : action;
 }
 
 LevelManager* SideQuest::Level() { return LevelManager::Instance(); }
@@ -75,6 +86,7 @@ int SideQuest::DisplayLevel() {
 }
 
 void SideQuest::EmitCompleted() {
+  completed_ = true;
   if (EventBroker* broker = EventBroker::Instance()) broker->EmitSideQuestCompleteEvent();
 }
 

@@ -11,6 +11,7 @@
 // too; the objective quests have files of their own.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -21,6 +22,15 @@ namespace hh {
 
 class Character;
 class LevelManager;
+
+// What playing a quest asks of the player now, for a player the game drives (the autopilot):
+// take or break the targets still standing, fight the other side (the elimination, or the
+// kill-all mode after an early objective), or nothing more (the quest has decided the match).
+struct QuestGoal {
+  enum class Action { Eliminate, Take, Break, Nothing };
+  Action action = Action::Eliminate;
+  std::vector<engine::GameObject*> targets;  // for Take and Break: never empty
+};
 
 class SideQuest : public engine::Component {
  public:
@@ -42,12 +52,17 @@ class SideQuest : public engine::Component {
   virtual bool CanRun(std::string& /*why*/) const { return true; }
   // The quest's kind for reports ("Kill", "Find", ...).
   virtual const char* KindName() const = 0;
+  // What the player does next for this quest; the base fights the other side.
+  virtual void Goal(QuestGoal& goal) const;
+  // The quest reported itself done this match (its objective met; the match may go on).
+  bool IsCompleted() const { return completed_; }
 
  protected:
   // The running level, or null.
   static LevelManager* Level();
   static int DisplayLevel();
-  static void EmitCompleted();
+  // Marks the quest done and tells the event hub.
+  void EmitCompleted();
   // True while a character of the level other than the player lives, whichever its side.
   static bool IsEnemyLeft();
   // The opponents of the player still alive.
@@ -60,6 +75,8 @@ class SideQuest : public engine::Component {
   void ShowMissionLater(std::string text, float delay);
   // The done line now, then after `delay` the next order.
   void ShowDoneThen(const std::string& done, float delay, const std::string& next);
+  // `goal` becomes `action` on `targets`, or the fight when none of them is left.
+  static void AimAt(QuestGoal& goal, QuestGoal::Action action, const std::vector<engine::GameObject*>& targets);
   // The label of the panel's icon; empty for none.
   virtual std::string IconLabel() const { return {}; }
   // Called when the quest's object becomes active or inactive: the death watch follows it.
@@ -70,6 +87,7 @@ class SideQuest : public engine::Component {
 
  private:
   HubListeners deathWatch_;  // while active
+  bool completed_ = false;
 };
 
 class NoQuest : public SideQuest {

@@ -74,6 +74,20 @@ const char* SideQuestManager::CurrentKind() const {
   return quest ? quest->KindName() : "Kill";
 }
 
+void SideQuestManager::CurrentGoal(QuestGoal& goal) const {
+  if (const SideQuest* quest = CurrentQuest()) {
+    quest->Goal(goal);
+    return;
+  }
+  goal.action = QuestGoal::Action::Eliminate;
+  goal.targets.clear();
+}
+
+bool SideQuestManager::IsCurrentQuestCompleted() const {
+  const SideQuest* quest = CurrentQuest();
+  return quest && quest->IsCompleted();
+}
+
 std::string SideQuestManager::MissionText() const {
   const SideQuest* quest = CurrentQuest();
   return quest ? quest->panel.MissionText() : std::string();

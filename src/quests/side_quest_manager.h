@@ -22,6 +22,7 @@
 namespace hh {
 
 class SideQuest;
+struct QuestGoal;
 
 class SideQuestManager : public engine::Component {
  public:
@@ -62,6 +63,10 @@ class SideQuestManager : public engine::Component {
   const char* CurrentKind() const;
   // What its panel says now (the HUD shows it); empty before the start.
   std::string MissionText() const;
+  // What playing it asks of the player now (the fight before the start or with no quest).
+  void CurrentGoal(QuestGoal& goal) const;
+  // The running quest reported itself done this match.
+  bool IsCurrentQuestCompleted() const;
   bool IsStarted() const { return started_; }
 
   // The element the quests hang their panels under (made on first use): on the match HUD's

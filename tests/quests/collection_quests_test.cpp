@@ -65,7 +65,11 @@ TEST_F(SafeCoinQuestTest, LootingTheLastBoxWinsAndPaysAHundredGold) {
   Play(4);
   ASSERT_EQ(quest->tuts.size(), 2u) << "the first levels mark the boxes at once";
   const int gold = Gold();
+  EXPECT_EQ(world.Goal().targets.size(), 2u);
   Take(world, *quest->Targets()[0]);
+  const hh::QuestGoal left = world.Goal();
+  EXPECT_EQ(left.action, hh::QuestGoal::Action::Take);
+  EXPECT_EQ(left.targets, std::vector<engine::GameObject*>{quest->Targets()[1].Get()});
   EXPECT_EQ(quest->panel.MissionText(), "<size=48>Loot all coin boxes </size> 1/2");
   EXPECT_FLOAT_EQ(quest->panel.Progress(), 0.5f);
   EXPECT_FALSE(quest->tuts[0]->activeSelf()) << "a looted box's marker goes";
@@ -75,6 +79,7 @@ TEST_F(SafeCoinQuestTest, LootingTheLastBoxWinsAndPaysAHundredGold) {
   EXPECT_EQ(world.level().Result(), LevelResult::Win);
   EXPECT_EQ(Gold(), gold + hh::CollectionQuest::QUEST_GOLD);
   EXPECT_EQ(quest->panel.MissionText(), "<size=48>Mission Accomplished</size>");
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Nothing);
 }
 
 TEST_F(SafeCoinQuestTest, OpponentsComeBackOneByOneWhileBoxesRemain) {

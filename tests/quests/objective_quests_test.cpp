@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "characters/character.h"
@@ -68,8 +69,12 @@ TEST_F(FindQuestTest, TheCardLiesAtAnObjectPointAndTakingItLateWinsAtOnce) {
 
 TEST_F(FindQuestTest, TheCardTakenEarlyWithOthersAliveWinsWhenTheLastOfThemDies) {
   Play();
+  const hh::QuestGoal card = world.Goal();
+  EXPECT_EQ(card.action, hh::QuestGoal::Action::Take);
+  EXPECT_EQ(card.targets, std::vector<engine::GameObject*>{&Card()->gameObject()});
   TakeTheCard();
   EXPECT_TRUE(quest->isKillAllMode);
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Eliminate) << "the player now hunts the rest";
   EXPECT_EQ(world.level().Result(), LevelResult::NotDecided);
   world.Seconds(1.6f);
   EXPECT_EQ(quest->panel.MissionText(), hh::ObjectiveQuest::KILL_ALL);
@@ -77,10 +82,14 @@ TEST_F(FindQuestTest, TheCardTakenEarlyWithOthersAliveWinsWhenTheLastOfThemDies)
   EXPECT_EQ(world.level().Result(), LevelResult::NotDecided) << "every other character counts, humans too";
   world.KillSide(true, nullptr);
   EXPECT_EQ(world.level().Result(), LevelResult::Win);
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Nothing);
 }
 
 class TargetQuestTest : public ::testing::Test {
  protected:
+  static bool Lists(const hh::QuestGoal& goal, hh::QuestTarget& target) {
+    return std::find(goal.targets.begin(), goal.targets.end(), &target.gameObject()) != goal.targets.end();
+  }
   // `count` breakables of the level counting for `kind`.
   std::vector<hh::QuestTarget*> Targets(const char* kind, int count) {
     std::vector<hh::QuestTarget*> targets;
@@ -104,9 +113,14 @@ TEST_F(TargetQuestTest, BreakingTheSafeLateWinsAndASecondBreakIsNotHeard) {
   ASSERT_EQ(world.manager().CurrentQuest(), &quest);
   EXPECT_EQ(quest.panel.MissionText(), hh::DestroyToiletQuest::BREAK_SAFE);
   world.hub().OnSideQuestCompleted.AddListener([this] { ++completions; });
+  const hh::QuestGoal toBreak = world.Goal();
+  EXPECT_EQ(toBreak.action, hh::QuestGoal::Action::Break);
+  EXPECT_TRUE(Lists(toBreak, *safes[0]) && Lists(toBreak, *safes[1]));
   quest.startTime -= 41;
   safes[0]->Report();
   EXPECT_EQ(world.level().Result(), LevelResult::Win);
+  EXPECT_TRUE(world.manager().IsCurrentQuestCompleted());
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Nothing);
   EXPECT_EQ(quest.panel.MissionText(), hh::DestroyToiletQuest::SAFE_LOOTED);
   safes[1]->Report();
   EXPECT_EQ(completions, 1);
@@ -148,6 +162,10 @@ TEST_F(TargetQuestTest, BreakingAllSevenPlantsCompletesTheQuestWithoutEndingTheM
   EXPECT_EQ(quest.panel.MissionText(), hh::DestroyPlantQuest::BREAK_PLANTS);
   for (int i = 0; i < 6; ++i) plants[static_cast<size_t>(i)]->Report();
   EXPECT_FLOAT_EQ(quest.panel.Progress(), 6.0f / 7.0f);
+  const hh::QuestGoal left = world.Goal();
+  EXPECT_EQ(left.action, hh::QuestGoal::Action::Break);
+  EXPECT_TRUE(Lists(left, *plants[6]) && Lists(left, *plants[7]));
+  EXPECT_FALSE(Lists(left, *plants[0])) << "a broken plant is no longer a target";
   EXPECT_EQ(completions, 0);
   plants[6]->Report();
   plants[7]->Report();
@@ -156,6 +174,7 @@ TEST_F(TargetQuestTest, BreakingAllSevenPlantsCompletesTheQuestWithoutEndingTheM
   EXPECT_FLOAT_EQ(quest.panel.Progress(), 1);
   EXPECT_EQ(quest.panel.MissionText(), hh::DestroyPlantQuest::ALL_DESTROYED);
   EXPECT_EQ(world.level().Result(), LevelResult::NotDecided);
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Eliminate) << "the plants decide nothing";
   world.Seconds(1.6f);
   EXPECT_EQ(quest.panel.MissionText(), hh::SideQuest::NEXT_FLOOR);
 }

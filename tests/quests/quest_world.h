@@ -55,6 +55,13 @@ class QuestWorld : public testing_support::MatchFixture {
     Play(role, displayLevel);
   }
 
+  // What the running quest asks of the player now.
+  hh::QuestGoal Goal() {
+    hh::QuestGoal goal;
+    manager().CurrentGoal(goal);
+    return goal;
+  }
+
   // Everyone but the player dies.
   void KillEveryoneElse() {
     KillSide(true, nullptr);

@@ -40,8 +40,10 @@ class RescueQuestTest : public ::testing::Test {
 TEST_F(RescueQuestTest, TheSavedBabysKeyCompletesTheQuestButNotTheMatch) {
   hh::SaveBabyQuest& quest = Play<hh::SaveBabyQuest>();
   EXPECT_EQ(quest.panel.MissionText(), hh::SaveBabyQuest::SAVE_BABY);
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Take);
   TakeTheKey();
   EXPECT_TRUE(quest.IsCompleted());
+  EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Eliminate) << "the key taken, the level's end decides";
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(quest.panel.MissionText(), hh::SaveBabyQuest::BABY_SAVED);
   world.Seconds(1.6f);

@@ -11,7 +11,7 @@
 #include "game/fall_back_plane.h"
 #include "game/match_fixture.h"
 #include "quests/side_quest_manager.h"
-#include "services/ads_manager.h"
+#include "services/inter_ingame.h"
 
 using namespace hh;
 using testing_support::MatchFixture;
@@ -142,14 +142,14 @@ TEST(InLevelInterstitial, IsAskedForAfterFiftySecondsOnLevelsThatAllowIt) {
   for (const Case& c : {Case{true, 3, true}, Case{true, 2, false}, Case{false, 5, false}}) {
     MatchFixture f;
     ASSERT_TRUE(f.RunUntilLobby());
+    InterIngame& countdown = InterIngame::Instance() ? *InterIngame::Instance() : InterIngame::Create(f.engine);
     f.level().adsInMiddle = c.adsInMiddle;
     f.game().dataLevel.displayLevel = c.displayLevel;
     f.StartMatch(Role::Human);
-    const int before = AdsManager::Instance().inLevelCountdownRequests;
     f.Seconds(49);
-    EXPECT_EQ(AdsManager::Instance().inLevelCountdownRequests, before);
+    EXPECT_FALSE(countdown.IsCounting());
     f.Seconds(2);
-    EXPECT_EQ(AdsManager::Instance().inLevelCountdownRequests > before, c.asked) << c.displayLevel;
+    EXPECT_EQ(countdown.IsCounting(), c.asked) << c.displayLevel;
     f.level().ShowAdsInGame();
     EXPECT_FLOAT_EQ(f.level().timeShowAd, 0);
   }

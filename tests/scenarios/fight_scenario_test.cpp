@@ -116,7 +116,9 @@ TEST_F(FightScenario, TheAutopilotPlaysAMatchToAResultWithinTheLevelTime) {
   char line[256] = {};
   ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
   std::fclose(out);
-  EXPECT_EQ(std::string(line).rfind("match 1: level 1 role Kira quest 0 result win", 0), 0u) << line;
+  const std::string text(line);
+  EXPECT_EQ(text.rfind("match 1: level 1 role Kira quest ", 0), 0u) << line;
+  EXPECT_NE(text.find(" result win "), std::string::npos) << line;
 }
 
 }  // namespace

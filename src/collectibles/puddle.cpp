@@ -51,8 +51,8 @@ void FootprintTrail::Prepare(const engine::Template& footprint, int prints) {
   }
 }
 
-void FootprintTrail::Restart(const FootprintSpec& spec) {
-  spec_ = spec;
+void FootprintTrail::Restart(const FootprintPlan& plan) {
+  plan_ = plan;
   active_ = true;
   elapsed_ = 0;
   nextPrint_ = 0;
@@ -69,29 +69,29 @@ void FootprintTrail::Update() {
 // Prints start once the character is out of the puddle; standing still keeps printing in place.
 void FootprintTrail::Step(const Character& character, float dt) {
   elapsed_ += dt;
-  if (elapsed_ >= spec_.affectTime) {
+  if (elapsed_ >= plan_.affectTime) {
     active_ = false;
     return;
   }
-  const Puddle* puddle = spec_.puddle.Get();
+  const Puddle* puddle = plan_.puddle.Get();
   if (elapsed_ <= nextPrint_ || (puddle && puddle->Covers(character.transform().position()))) return;
   PrintOne(character);
   rightFoot_ = !rightFoot_;
-  nextPrint_ += spec_.step;
+  nextPrint_ += plan_.step;
 }
 
 void FootprintTrail::PrintOne(const Character& character) {
   if (count_ == capacity_) return;
   const engine::Transform& body = character.transform();
   engine::Vector3 at = body.position() + body.right() * (rightFoot_ ? Puddle::FOOT_SPACING : -Puddle::FOOT_SPACING);
-  at.y = spec_.height;
+  at.y = plan_.height;
   const engine::Quaternion turn = engine::Euler(0, body.eulerAngles().y, 0);
   Print& slot = prints_[static_cast<size_t>((oldest_ + count_) % capacity_)];
   engine::GameObject* object = slot.object.Get();
   if (!object) return;
   object->transform().SetPositionAndRotation(at, turn);
   object->SetActive(true);
-  if (engine::MeshRenderer* renderer = slot.renderer.Get()) renderer->look.color = spec_.color;
+  if (engine::MeshRenderer* renderer = slot.renderer.Get()) renderer->look.color = plan_.color;
   slot.age = 0;
   ++count_;
 }
@@ -101,13 +101,13 @@ void FootprintTrail::FadePrints(float dt) {
   for (int i = 0; i < count_; ++i) {
     Print& print = prints_[static_cast<size_t>((oldest_ + i) % capacity_)];
     print.age += dt;
-    const float t = spec_.lifeTime > 0 ? print.age / spec_.lifeTime : 1;
+    const float t = plan_.lifeTime > 0 ? print.age / plan_.lifeTime : 1;
     const float fade = engine::Evaluate(engine::Ease::InCirc, engine::Clamp01(t));
-    if (engine::MeshRenderer* r = print.renderer.Get()) r->look.color.w = spec_.color.w * (1 - fade);
+    if (engine::MeshRenderer* r = print.renderer.Get()) r->look.color.w = plan_.color.w * (1 - fade);
   }
   while (count_ > 0) {
     Print& oldest = prints_[static_cast<size_t>(oldest_)];
-    if (oldest.age < spec_.lifeTime) break;
+    if (oldest.age < plan_.lifeTime) break;
     if (engine::GameObject* object = oldest.object.Get()) object->SetActive(false);
     oldest_ = (oldest_ + 1) % capacity_;
     --count_;

@@ -32,7 +32,7 @@ class LevelManager;
 class Puddle;
 
 // What a trail prints, copied from its puddle when it starts (the puddle may go first).
-struct FootprintSpec {
+struct FootprintPlan {
   engine::Handle<Puddle> puddle;
   float lifeTime = 2;
   float step = 0.2f;
@@ -47,7 +47,7 @@ class FootprintTrail : public engine::Component {
 
   // Makes `prints` prints of `footprint` to show (the most a trail keeps at once).
   void Prepare(const engine::Template& footprint, int prints);
-  void Restart(const FootprintSpec& spec);
+  void Restart(const FootprintPlan& plan);
   bool IsPrinting() const { return active_; }
   int PrintsShown() const { return count_; }
   void Update() override;
@@ -65,7 +65,7 @@ class FootprintTrail : public engine::Component {
   void FadePrints(float dt);
   void HideAll();
 
-  FootprintSpec spec_;
+  FootprintPlan plan_;
   bool active_ = false;
   float elapsed_ = 0;
   float nextPrint_ = 0;

@@ -43,20 +43,20 @@ def _spots(plan, rng, count, clearance=1.2, spacing=6.0, floors=None, area=None)
 
 # --- level manager and friends -----------------------------------------------------------------
 
-def level_manager(spec, plan, cameras, positions, spawn_list):
-    manager = "LevelMap2ndFloor" if spec.spawn_list else "LevelManager"
+def level_manager(level, plan, cameras, positions, spawn_list):
+    manager = "LevelMap2ndFloor" if level.spawn_list else "LevelManager"
     o = Obj("LevelManager")
     fields = dict(
-        mapCenter=[0, 0, 0], mapSize=spec.map_size, minDistance=10,
+        mapCenter=[0, 0, 0], mapSize=level.map_size, minDistance=10,
         mapCameras=[c.path for c in cameras["stations"]], radarCamera=cameras["radar"].path,
-        levelTime=spec.level_time, adsInMiddle=spec.ads_in_middle, canAIAttack=True,
-        characterProperty=[{"role": r, "amount": a} for r, a in spec.roles],
-        isForcePlayerRole=spec.forced_role is not None, playerRole=spec.forced_role or "Human",
+        levelTime=level.level_time, adsInMiddle=level.ads_in_middle, canAIAttack=True,
+        characterProperty=[{"role": r, "amount": a} for r, a in level.roles],
+        isForcePlayerRole=level.forced_role is not None, playerRole=level.forced_role or "Human",
         characterPositions=[{"position": list(p)} for p in positions],
         worldAPI="WorldAPI", RulesManager="Rules", CombatDirector="CombatDirector",
         collectibleSpawnerManager="Spots/Pickups",
-        overrideLevelDifficulty=spec.difficulty)
-    if spec.spawn_list:
+        overrideLevelDifficulty=level.difficulty)
+    if level.spawn_list:
         upper, y = plan.upper
         fields.update(mapCenter2ndFloor=[upper.cx, y, upper.cz], mapSize2ndFloor=max(upper.w, upper.d),
                       minDistance2ndFloor=10)
@@ -65,11 +65,11 @@ def level_manager(spec, plan, cameras, positions, spawn_list):
     return [o, spawner]
 
 
-def environment(spec):
-    warm = spec.layout != "warehouse"
+def environment(level):
+    warm = level.layout != "warehouse"
     o = Obj("Environment")
     o.add("RenderSettings", ambientLight=[0.52, 0.5, 0.47] if warm else [0.45, 0.48, 0.52], fog=True,
-          fogColor=[0.78, 0.8, 0.82], fogStartDistance=spec.map_size * 0.6, fogEndDistance=spec.map_size * 3,
+          fogColor=[0.78, 0.8, 0.82], fogStartDistance=level.map_size * 0.6, fogEndDistance=level.map_size * 3,
           sunDirection=[-0.35, -1.0, 0.25], sunColor=[1.0, 0.96, 0.9], sunIntensity=0.9,
           skyTop=[0.3, 0.5, 0.8], skyHorizon=[0.75, 0.84, 0.92], skyBottom=[0.4, 0.38, 0.35])
     o.add("LightManager", AmbientDay=[0.52, 0.5, 0.47] if warm else [0.45, 0.48, 0.52], AmbientNight=[0.17, 0.2, 0.32])
@@ -77,15 +77,15 @@ def environment(spec):
     return o
 
 
-def cameras(spec, plan):
+def cameras(level, plan):
     """Lobby stations round the building looking at its middle, and the radar camera straight
     above it, high enough that its view covers the whole square of the map."""
     root = Obj("Cameras")
-    half = spec.map_size / 2
+    half = level.map_size / 2
     stations = []
-    for i in range(spec.camera_stations):
-        angle = math.radians(200 + i * 360 / spec.camera_stations)
-        eye = (round(math.sin(angle) * half * 0.9, 2), round(spec.map_size * 0.35 + 6, 2),
+    for i in range(level.camera_stations):
+        angle = math.radians(200 + i * 360 / level.camera_stations)
+        eye = (round(math.sin(angle) * half * 0.9, 2), round(level.map_size * 0.35 + 6, 2),
                round(math.cos(angle) * half * 0.9, 2))
         stations.append(root.numbered("Station", position=eye, rotation=look_at(eye, (0, 0, 0))))
     height = round((half + 4) / math.tan(math.radians(30)), 2)
@@ -95,9 +95,9 @@ def cameras(spec, plan):
     return root, {"stations": stations, "radar": radar}
 
 
-def rules(spec):
-    o = Obj("Rules").add(spec.rules)
-    if spec.rules_cs:
+def rules(level):
+    o = Obj("Rules").add(level.rules)
+    if level.rules_cs:
         o.add("RulesCS")
     return o
 
@@ -115,35 +115,35 @@ FIREBALL_WEAPONS = ["weapon_fireball_small", "weapon_fireball_big"]
 EARLY_LEVELS = 3
 
 
-def combat_director(spec):
-    early = spec.number <= EARLY_LEVELS
+def combat_director(level):
+    early = level.number <= EARLY_LEVELS
     return Obj("CombatDirector").add(
         "CombatDirector", HumanWeapons=EARLY_HUMAN_WEAPONS if early else HUMAN_WEAPONS, MonsterWeapons=MONSTER_WEAPONS,
         LaserWeapons=LASER_WEAPONS, FireballWeapons=FIREBALL_WEAPONS)
 
 
-def weapon_spawner(spec):
+def weapon_spawner(level):
     """Three pickups at the start (the list's first three), any of the list as replacements."""
-    weapons = EARLY_PICKUPS if spec.number <= EARLY_LEVELS else PICKUPS
+    weapons = EARLY_PICKUPS if level.number <= EARLY_LEVELS else PICKUPS
     return Obj("WeaponSpawner").add("WeaponSpawner", Weapons=weapons, MaxSpawnCount=3, WeaponPicker="weapon_pickup")
 
 
-def fall_back_plane(spec):
-    side = spec.map_size + 60
+def fall_back_plane(level):
+    side = level.map_size + 60
     return Obj("FallBackPlane", (0, -15, 0)).add("BoxCollider", size=[side, 2, side], isTrigger=True).add(
         "FallBackPlane")
 
 
 # --- spawn points ------------------------------------------------------------------------------
 
-def spawn_points(spec, plan, rng, spots):
+def spawn_points(level, plan, rng, spots):
     group = spots.group("Spawns")
-    kinds = ([("AtStart", "SpawnAtStartLevel")] * spec.at_start + [("Bot", "BotSpawnPoint")] * spec.bots +
-             [("Instance", "InstanceBotSpawnPoint")] * spec.instances)
+    kinds = ([("AtStart", "SpawnAtStartLevel")] * level.at_start + [("Bot", "BotSpawnPoint")] * level.bots +
+             [("Instance", "InstanceBotSpawnPoint")] * level.instances)
     points = _spots(plan, rng, len(kinds), clearance=1.5, spacing=8.0, floors=[0.0])
     for i, ((stem, component), p) in enumerate(zip(kinds, points)):
         o = group.numbered(stem, position=p, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
-        forced = spec.forced_spawn_role if i == 0 else None
+        forced = level.forced_spawn_role if i == 0 else None
         fields = dict(isForceToBerole=forced is not None, role=forced or "Kira")
         if component == "BotSpawnPoint":
             fields["roomIndex"] = i
@@ -152,13 +152,13 @@ def spawn_points(spec, plan, rng, spots):
             o.add("BoxCollider", center=[0, 1.25, 0], size=[4, 2.5, 4], isTrigger=True)
 
 
-def spawn_list(spec, plan, rng, spots):
+def spawn_list(level, plan, rng, spots):
     """The fixed spawn points of a two-floor level, over both floors."""
     group = spots.group("SpawnList")
-    points = _spots(plan, rng, spec.spawn_list, clearance=1.0, spacing=spec.spawn_list_spacing)
-    if len(points) < spec.spawn_list:
-        raise RuntimeError("level %d: only %d of %d listed spawn points fit" % (spec.number, len(points),
-                                                                             spec.spawn_list))
+    points = _spots(plan, rng, level.spawn_list, clearance=1.0, spacing=level.spawn_list_spacing)
+    if len(points) < level.spawn_list:
+        raise RuntimeError("level %d: only %d of %d listed spawn points fit" % (level.number, len(points),
+                                                                             level.spawn_list))
     return [group.numbered("Point", position=p, rotation=(0, rng.choice((0, 90, 180, 270)), 0)) for p in points]
 
 
@@ -183,11 +183,11 @@ def player_position(plan, rng):
 DOORWAY_CARVING = False
 
 
-def doors(spec, plan, rng, spots):
+def doors(level, plan, rng, spots):
     group = spots.group("Doors")
     candidates = [g for g in plan.gaps if g.width >= 1.8]
     rng.shuffle(candidates)
-    for g in sorted(candidates[:spec.doors], key=lambda g: (g.y, g.x, g.z)):
+    for g in sorted(candidates[:level.doors], key=lambda g: (g.y, g.x, g.z)):
         o = group.numbered("Door", position=(g.x, g.y, g.z))
         room = next((i for i, (r, y, _) in enumerate(plan.rooms) if abs(y - g.y) < 0.1 and
                      r.near(g.x, g.z, 0.3)), 0)
@@ -197,7 +197,7 @@ def doors(spec, plan, rng, spots):
         across = [g.width, 2.1, 0.3] if g.along_x else [0.3, 2.1, g.width]
         o.add("DoorController", IsOpen=False, connectRoom=[room], typeData="DoorWood", audioSource=o.path,
               doorway=across if DOORWAY_CARVING else None).add("AudioSource", spatialBlend=1)
-        kind = "RollUp" if spec.layout == "warehouse" and g.width >= 2.4 else \
+        kind = "RollUp" if level.layout == "warehouse" and g.width >= 2.4 else \
             ("Double" if g.width >= 2.2 else rng.choice(("Single", "Single", "Slide")))
         DOOR_BUILDERS[kind](o, g)
 
@@ -291,15 +291,15 @@ def _breakable(group, stem, p, size, sound, pieces, drops=(), quest=None, chest=
     return o
 
 
-def breakables(spec, plan, rng, spots):
+def breakables(level, plan, rng, spots):
     """The level's breakables; returns how many plants it has (the plant quest's count)."""
     group = spots.group("Breakables")
-    plants = _spots(plan, rng, spec.plants, clearance=1.0, spacing=5.0)
+    plants = _spots(plan, rng, level.plants, clearance=1.0, spacing=5.0)
     for p in plants:
         _breakable(group, "Plant", p, (0.8, 1.5, 0.8), "pots", [
             ("Pot", "Cylinder", (0, 0.25, 0), (0.6, 0.5, 0.6), P.POT),
             ("Leaves", "Sphere", (0, 1.0, 0), (0.9, 0.9, 0.9), P.LEAVES)], drops=[GOLD], quest="Plant")
-    for p in _spots(plan, rng, spec.computers, clearance=1.3, spacing=10.0):
+    for p in _spots(plan, rng, level.computers, clearance=1.3, spacing=10.0):
         _breakable(group, "Computer", p, (1.4, 1.3, 0.8), "stone", [
             ("Desk", None, (0, 0.36, 0), (1.4, 0.72, 0.8), P.DESK_WHITE),
             ("Screen", None, (0, 1.0, 0.1), (0.7, 0.45, 0.06), P.SCREEN),
@@ -308,7 +308,7 @@ def breakables(spec, plan, rng, spots):
         _breakable(group, "CoinSafe", p, (1.0, 1.2, 1.0), "chest", [
             ("Body", None, (0, 0.6, 0), (1.0, 1.2, 1.0), P.SAFE),
             ("SafeDoor", None, (0, 0.6, -0.52), (0.8, 1.0, 0.05), P.SAFE_DOOR)], drops=[GOLD] * 5, quest="Safe")
-    for p in _spots(plan, rng, spec.chests, clearance=1.0, spacing=8.0):
+    for p in _spots(plan, rng, level.chests, clearance=1.0, spacing=8.0):
         _breakable(group, "Chest", p, (1.0, 0.7, 0.7), "chest", [
             ("Lid", None, (0, 0.6, 0), (1.0, 0.2, 0.7), P.PALLET),
             ("Crate", None, (0, 0.25, 0), (1.0, 0.5, 0.7), P.CRATE)], drops=[GOLD] * 3, chest=True)

@@ -33,7 +33,7 @@ MAP_SIZE = 48.62
 
 
 @dataclasses.dataclass
-class LevelSpec:
+class LevelRecipe:
     number: int
     layout: str
     size: float                      # side of the (square) building, inside the map square
@@ -86,7 +86,7 @@ HARDER = {"weaponSpawnTime": {"value": 8, "increasingValue": 0.25, "maxValue": 1
 HARDEST = {"weaponSpawnTime": {"value": 10, "increasingValue": 0.3, "maxValue": 16},
            "aiSpeed": {"value": 3.8, "increasingValue": 0.06, "maxValue": 5.0}}
 
-L = LevelSpec
+L = LevelRecipe
 LEVELS = [
     # The first levels: one monster, a few people, a small building.
     L(1, "open_office", 44, [("Kira", 1), ("Human", 3)], 60, doors=2, plants=6, computers=2),
@@ -131,26 +131,26 @@ FIX_LEVELS = [1, 2, 3, 4, 5, 6, 7]
 GROUP_LEVELS = [[8, 9, 10], [11, 12, 13], [14, 15, 16]]
 
 
-def build(spec):
+def build(level):
     """The root objects of one level."""
-    rng = random.Random(spec.seed)
-    plan = Plan(spec.size, spec.size)
-    LAYOUTS[spec.layout](plan, rng, spec.options)
+    rng = random.Random(level.seed)
+    plan = Plan(level.size, level.size)
+    LAYOUTS[level.layout](plan, rng, level.options)
     level_spots = Obj("Spots")
     start = gameplay.player_position(plan, rng)
-    listed = gameplay.spawn_list(spec, plan, rng, level_spots) if spec.spawn_list else []
-    gameplay.spawn_points(spec, plan, rng, level_spots)
-    world = spots.quest_points(spec, plan, rng, level_spots)
-    gameplay.breakables(spec, plan, rng, level_spots)
-    gameplay.doors(spec, plan, rng, level_spots)
-    spots.hiding(spec, plan, rng, level_spots)
-    spots.hazards(spec, plan, rng, level_spots)
-    spots.pickups(spec, plan, rng, level_spots)
-    camera_root, views = gameplay.cameras(spec, plan)
-    return ([gameplay.environment(spec)] + gameplay.level_manager(spec, plan, views, [start], listed) +
-            [world, gameplay.rules(spec), gameplay.combat_director(spec), gameplay.weapon_spawner(spec),
+    listed = gameplay.spawn_list(level, plan, rng, level_spots) if level.spawn_list else []
+    gameplay.spawn_points(level, plan, rng, level_spots)
+    world = spots.quest_points(level, plan, rng, level_spots)
+    gameplay.breakables(level, plan, rng, level_spots)
+    gameplay.doors(level, plan, rng, level_spots)
+    spots.hiding(level, plan, rng, level_spots)
+    spots.hazards(level, plan, rng, level_spots)
+    spots.pickups(level, plan, rng, level_spots)
+    camera_root, views = gameplay.cameras(level, plan)
+    return ([gameplay.environment(level)] + gameplay.level_manager(level, plan, views, [start], listed) +
+            [world, gameplay.rules(level), gameplay.combat_director(level), gameplay.weapon_spawner(level),
              Obj("NavMesh").add("NavMeshSurface"),
-             gameplay.fall_back_plane(spec), camera_root, plan.root, level_spots])
+             gameplay.fall_back_plane(level), camera_root, plan.root, level_spots])
 
 
 def write_if_changed(path, text):
@@ -181,14 +181,14 @@ def main():
     parser.add_argument("--only", type=int, action="append", help="generate only this level (repeatable)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for spec in LEVELS:
-        if args.only and spec.number not in args.only:
+    for level in LEVELS:
+        if args.only and level.number not in args.only:
             continue
-        roots = build(spec)
-        path = os.path.join(args.out, "Level%d.json" % spec.number)
+        roots = build(level)
+        path = os.path.join(args.out, "Level%d.json" % level.number)
         changed = write_if_changed(path, scene_text(roots))
         print("Level%-3d %-12s %4g m  %3d characters  %4d objects%s" % (
-            spec.number, spec.layout, spec.size, sum(a for _, a in spec.roles), sum(r.count() for r in roots),
+            level.number, level.layout, level.size, sum(a for _, a in level.roles), sum(r.count() for r in roots),
             "  (written)" if changed else ""))
     main_path = os.path.join(args.out, "Main.json")
     if os.path.exists(main_path) and write_loop(main_path):

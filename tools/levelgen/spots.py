@@ -10,14 +10,14 @@ from scene import Obj, CLOSET, OBSTACLE
 
 # --- hiding places -------------------------------------------------------------------------------
 
-def hiding(spec, plan, rng, spots):
+def hiding(level, plan, rng, spots):
     group = spots.group("Hiding")
-    for p in _spots(plan, rng, spec.closets, clearance=1.4, spacing=8.0):
+    for p in _spots(plan, rng, level.closets, clearance=1.4, spacing=8.0):
         o = group.numbered("Closet", position=p, layer=CLOSET, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
         o.add("BoxCollider", center=[0, 1.1, 0], size=[1.4, 2.2, 0.8])
         o.add("MeshRenderer", offset=[0, 1.1, 0], size=[1.4, 2.2, 0.8], color=P.CLOSET)
         o.add("MeshRenderer", offset=[0.1, 1.2, -0.43], size=[0.06, 0.3, 0.06], color=P.SAFE_DOOR)
-    for p in _spots(plan, rng, spec.hatches, clearance=1.2, spacing=8.0, floors=[0.0]):
+    for p in _spots(plan, rng, level.hatches, clearance=1.2, spacing=8.0, floors=[0.0]):
         o = group.numbered("Hatch", position=p)
         o.add("MeshRenderer", offset=[0, 0.02, 0], size=[1.6, 0.04, 1.6], color=P.HATCH)
         left = o.child(Obj("LeftDoor", (-0.75, 0.05, 0)))
@@ -30,16 +30,16 @@ def hiding(spec, plan, rng, spots):
 
 # --- hazards -------------------------------------------------------------------------------------
 
-def hazards(spec, plan, rng, spots):
+def hazards(level, plan, rng, spots):
     group = spots.group("Hazards")
-    for p in _spots(plan, rng, spec.puddles, clearance=1.6, spacing=10.0):
+    for p in _spots(plan, rng, level.puddles, clearance=1.6, spacing=10.0):
         o = group.numbered("Puddle", position=p)
         o.add("MeshRenderer", primitive="Cylinder", offset=[0, 0.01, 0], size=[2.6, 0.01, 1.8], color=P.PUDDLE)
         o.add("BoxCollider", center=[0, 0.5, 0], size=[2.6, 1, 1.8], isTrigger=True)
         o.add("Puddle", footprintLifeTime=2, timeBetweenFootStep=0.2, affectTime=8, puddleSprite=o.path)
-    for i in range(spec.teleports):
+    for i in range(level.teleports):
         teleport_pair(plan, rng, group, i + 1)
-    for p in _spots(plan, rng, spec.fires, clearance=1.5, spacing=12.0):
+    for p in _spots(plan, rng, level.fires, clearance=1.5, spacing=12.0):
         o = group.numbered("Fire", position=p, layer=OBSTACLE)
         o.add("BoxCollider", center=[0, 0.4, 0], size=[0.6, 0.8, 0.6])
         o.add("MeshRenderer", primitive="Cylinder", offset=[0, 0.4, 0], size=[0.6, 0.4, 0.6], color=P.FIRE_BIN)
@@ -51,7 +51,7 @@ def hazards(spec, plan, rng, spots):
         # lastCheckTime 0: the fire tries to catch from the level's start (left unset it never would).
         o.add("Fire", chanceToBurstIntoFlames=0.3, timeBetweenCheck=2, timeToExtinguish=1, goldParameter="CollectibleGold",
               goldAmount=4, lastCheckTime=0, particleSystem=flames.path, audioSource=o.path)
-    for p in _spots(plan, rng, spec.chairs, clearance=1.2, spacing=8.0):
+    for p in _spots(plan, rng, level.chairs, clearance=1.2, spacing=8.0):
         o = group.numbered("RockingChair", position=p, layer=OBSTACLE, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
         o.add("BoxCollider", center=[0, 0.5, 0], size=[0.7, 1.0, 1.0])
         o.add("MeshRenderer", offset=[0, 0.45, 0], size=[0.6, 0.08, 0.6], color=P.TABLE)
@@ -91,14 +91,14 @@ POWER_UPS = ["CollectibleSpeed", "CollectibleShield", "CollectibleInvisible", "C
              "CollectibleStealth"]
 
 
-def pickups(spec, plan, rng, spots):
+def pickups(level, plan, rng, spots):
     """The collectible spawners, under one manager that hands their collectibles to the level."""
     group = spots.group("Pickups")
     group.add("CollectibleSpawnerManager")
-    for i, p in enumerate(_spots(plan, rng, spec.direct_pickups, clearance=1.0, spacing=8.0)):
-        kind = POWER_UPS[(spec.number + i) % len(POWER_UPS)]
+    for i, p in enumerate(_spots(plan, rng, level.direct_pickups, clearance=1.0, spacing=8.0)):
+        kind = POWER_UPS[(level.number + i) % len(POWER_UPS)]
         group.numbered("Direct", position=p).add("DirectSpawner", collectibleParameter=kind)
-    for _ in range(spec.line_pickups):
+    for _ in range(level.line_pickups):
         line = free_line(plan, rng)
         if line:
             a, b = line
@@ -106,14 +106,14 @@ def pickups(spec, plan, rng, spots):
             end = o.child(Obj("End", (b[0] - a[0], 0, b[2] - a[2])))
             start = o.child(Obj("Start"))
             o.add("LineSpawner", amount=6, startPoint=start.path, endPoint=end.path, collectibleParameter=GOLD)
-    for p in _spots(plan, rng, spec.circle_pickups, clearance=3.5, spacing=10.0):
+    for p in _spots(plan, rng, level.circle_pickups, clearance=3.5, spacing=10.0):
         group.numbered("Circle", position=p).add("CircleSpawner", amount=5, radius=3, collectibleParameter=GOLD)
-    for p in _spots(plan, rng, spec.ring_pickups, clearance=3.5, spacing=10.0):
+    for p in _spots(plan, rng, level.ring_pickups, clearance=3.5, spacing=10.0):
         group.numbered("Ring", position=p).add("CircleOutlineSpawner", amount=8, radius=3, startAngle=0,
                                                maxAngle=360, collectibleParameter=GOLD)
     rooms = [r for r in plan.rooms if r[0].w >= 6 and r[0].d >= 6]
     rng.shuffle(rooms)
-    for rect, y, _ in rooms[:spec.area_pickups]:
+    for rect, y, _ in rooms[:level.area_pickups]:
         group.numbered("Area", position=(round(rect.cx, 2), y, round(rect.cz, 2))).add(
             "RectangleSpawner", amount=3, size=[round(rect.w - 2, 2), 0, round(rect.d - 2, 2)], collectibleParameter=GOLD)
 
@@ -135,13 +135,13 @@ def free_line(plan, rng, length=10.0, tries=200):
 
 # --- side quests ---------------------------------------------------------------------------------
 
-def quest_points(spec, plan, rng, spots):
+def quest_points(level, plan, rng, spots):
     """Where quest objects appear (key cards, computers, coin boxes) and the elevator sign."""
     group = spots.group("Quest")
     objects = [group.numbered("ObjectSpawn", position=p)
-               for p in _spots(plan, rng, spec.object_points, clearance=1.2, spacing=10.0)]
+               for p in _spots(plan, rng, level.object_points, clearance=1.2, spacing=10.0)]
     safes = [group.numbered("CoinSafe", position=p, rotation=(0, rng.choice((0, 90, 180, 270)), 0))
-             for p in _spots(plan, rng, spec.coin_points, clearance=1.2, spacing=10.0)]
+             for p in _spots(plan, rng, level.coin_points, clearance=1.2, spacing=10.0)]
     b = plan.bounds
     for _ in range(100):
         x = round(rng.uniform(b.x0 + 4, b.x1 - 4), 2)

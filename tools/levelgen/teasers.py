@@ -25,14 +25,14 @@ def drops(number):
     return kinds
 
 
-def teasers(spec, spots):
+def teasers(level, spots):
     """A teaser under every hatch of Spots/Hiding, unless the level always makes the player a
     monster: nothing a monster carries can hit one."""
-    if spec.forced_role in MONSTERS:
+    if level.forced_role in MONSTERS:
         return
     hiding = next((c for c in spots.children if c.name == "Hiding"), None)
     for hatch in (c for c in (hiding.children if hiding else []) if c.name.startswith("Hatch_")):
-        teaser(hatch, spec.number)
+        teaser(hatch, level.number)
 
 
 def teaser(hatch, number):

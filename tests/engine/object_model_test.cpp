@@ -140,6 +140,10 @@ TEST(ObjectModel, DeferredDestroyOfSomethingDestroyedAtOnceSweepsNothingTwice) {
 struct Shape : Component {};
 struct Round final : Shape {};
 struct Square final : Shape {};
+struct Noisy {
+  virtual ~Noisy() = default;
+};
+struct Bell final : Component, Noisy {};
 
 // A type nothing derives from is looked up by its exact type; a base by what derives from it.
 TEST(ObjectModel, ComponentLookUpsFindExactTypesAndWhatDerivesFromABase) {
@@ -161,6 +165,25 @@ TEST(ObjectModel, ComponentLookUpsFindExactTypesAndWhatDerivesFromABase) {
   EXPECT_EQ(engine.CreateGameObject("empty").GetComponent<Round>(), nullptr);
 }
 
+// The kept answers are per component type: a base asked of one type first must still answer
+// for the others, a const look-up finds what the plain one does, and an interface beside
+// Component is found only on what implements it.
+TEST(ObjectModel, KeptTypeAnswersHoldForEveryTypeAndQualifier) {
+  Engine engine;
+  GameObject& o = engine.CreateGameObject("mixed");
+  Recorder& recorder = o.AddComponent<Recorder>();
+  EXPECT_EQ(o.GetComponent<Shape>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Noisy>(), nullptr);
+  Square& square = o.AddComponent<Square>();
+  Bell& bell = o.AddComponent<Bell>();
+  EXPECT_EQ(o.GetComponent<Shape>(), &square);
+  EXPECT_EQ(o.GetComponent<const Square>(), &square);
+  EXPECT_EQ(o.GetComponent<const Shape>(), &square);
+  EXPECT_EQ(o.GetComponent<const Recorder>(), &recorder);
+  EXPECT_EQ(o.GetComponent<Noisy>(), static_cast<Noisy*>(&bell));
+  EXPECT_EQ(o.GetComponent<Component>(), &recorder);
+}
+
 TEST(ObjectModel, WorldPoseFollowsParent) {
   Engine engine;
   GameObject& parent = engine.CreateGameObject("parent");
@@ -174,6 +197,35 @@ TEST(ObjectModel, WorldPoseFollowsParent) {
   const uint64_t before = child.transform().WorldVersion();
   parent.transform().SetPosition({0, 0, 0});
   EXPECT_GT(child.transform().WorldVersion(), before);
+}
+
+// The world matrix is kept between moves; whatever moves an ancestor, or moves the object
+// under another one, the next read must see it.
+TEST(ObjectModel, KeptWorldMatrixFollowsAncestorsAndReparenting) {
+  Engine engine;
+  GameObject& root = engine.CreateGameObject("root");
+  GameObject& middle = engine.CreateGameObject("middle", &root.transform());
+  GameObject& leaf = engine.CreateGameObject("leaf", &middle.transform());
+  GameObject& other = engine.CreateGameObject("other");
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  other.transform().SetPosition({10, 0, 0});
+  const auto worldOrigin = [&] { return Vector3(leaf.transform().localToWorldMatrix()[3]); };
+  const auto expectAt = [&](const Vector3& expected, const char* after) {
+    const Vector3 origin = worldOrigin();
+    EXPECT_NEAR(glm::distance(origin, expected), 0, 1e-5) << after;
+    EXPECT_NEAR(glm::distance(origin, leaf.transform().position()), 0, 1e-5) << after;
+  };
+  expectAt({0, 0, 1}, "nothing moved");
+  root.transform().SetPosition({0, 5, 0});
+  expectAt({0, 5, 1}, "the root moved");
+  middle.transform().SetLocalRotation(Euler(0, 90, 0));
+  expectAt({1, 5, 0}, "the parent turned");
+  leaf.transform().SetParent(&other.transform(), false);
+  expectAt({10, 0, 1}, "moved under another object, keeping its local pose");
+  root.transform().SetPosition({0, -5, 0});
+  expectAt({10, 0, 1}, "the former root moved");
+  other.transform().SetLocalScale({2, 2, 2});
+  expectAt({10, 0, 2}, "the new parent grew");
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+int Component::NextTypeIndex() {
+  static int count = 0;
+  return count++;
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name; }

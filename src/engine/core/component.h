@@ -5,6 +5,7 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"
@@ -65,15 +66,31 @@ class Component : public Object {
     return hooks;
   }
 
-  // One address per component type, for GameObject's look-ups by exact type.
+  // A small number per component type, handed out as the types are first met: GameObject's
+  // look-ups by exact type compare it, and IsA keeps its answers by it.
+  static int NextTypeIndex();
   template <class T>
-  static const void* TypeKeyOf() {
-    static const char key = 0;
-    return &key;
+  static int TypeIndexOf() {
+    static const int index = NextTypeIndex();
+    return index;
+  }
+
+  // Whether `c` is a T. What a type is never changes, so the dynamic_cast (which compares type
+  // names letter by letter when it fails) runs once per pair of types and its answer is kept.
+  // The look-ups run for every object every frame; like the rest of the object model, on the
+  // main thread only.
+  template <class T>
+  static bool IsA(Component& c) {
+    static std::vector<signed char> answers;  // by type index: 0 not asked yet, 1 yes, -1 no
+    const auto index = static_cast<size_t>(c.typeIndex_);
+    if (index >= answers.size()) answers.resize(index + 1, 0);
+    signed char& answer = answers[index];
+    if (answer == 0) answer = dynamic_cast<T*>(&c) ? 1 : -1;
+    return answer > 0;
   }
 
   GameObject* gameObject_ = nullptr;
-  const void* typeKey_ = nullptr;  // the TypeKeyOf of the type it was made as
+  int typeIndex_ = 0;  // the TypeIndexOf of the type it was made as (AddComponent, the only maker)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -47,7 +47,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    component->typeKey_ = Component::TypeKeyOf<T>();
+    component->typeIndex_ = Component::TypeIndexOf<T>();
     Attach(std::move(component), Component::HooksOf<T>());
     return ref;
   }
@@ -105,14 +105,20 @@ class GameObject final : public Object {
   friend class Scene;
 
   // A component as a T, or null. A type nothing derives from is told by the component's type
-  // key alone: the look-ups run for every object every frame, and a dynamic_cast that fails
-  // compares type names letter by letter.
+  // index alone, any other by Component::IsA's kept answers; only an interface beside Component
+  // (a cross-cast) still pays a dynamic_cast, and only for the components that are one.
+  // A const T is asked as the T it is: AddComponent filed the component under the bare type.
   template <class T>
   static T* As(Component* c) {
-    if constexpr (std::is_final_v<T>) {
-      return c->typeKey_ == Component::TypeKeyOf<T>() ? static_cast<T*>(c) : nullptr;
+    using Bare = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Bare, Component>) {
+      return c;  // every component is one
+    } else if constexpr (std::is_final_v<Bare>) {
+      return c->typeIndex_ == Component::TypeIndexOf<Bare>() ? static_cast<T*>(c) : nullptr;
+    } else if constexpr (std::is_base_of_v<Component, Bare>) {
+      return Component::IsA<Bare>(*c) ? static_cast<T*>(c) : nullptr;
     } else {
-      return dynamic_cast<T*>(c);
+      return Component::IsA<Bare>(*c) ? dynamic_cast<T*>(c) : nullptr;
     }
   }
 

@@ -62,9 +62,16 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  // WorldVersion grows with every change of this transform or an ancestor, so an equal one
+  // means the kept matrix still holds.
+  const uint64_t version = WorldVersion();
+  if (version != worldMatrixVersion_) {
+    const Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixVersion_ = version;
+  }
+  return worldMatrix_;
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent. World values are
 // derived on demand by walking up the parents; levels are shallow, so this stays cheap and
-// never goes stale.
+// never goes stale. The world matrix alone is kept between moves: every renderer, collider and
+// bounds check below an object asks for it, many times a frame.
 
 #include <string_view>
 #include <vector>
@@ -82,6 +83,8 @@ class Transform final : public Object {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
   uint64_t version_ = 1;
+  mutable Matrix4 worldMatrix_{1};
+  mutable uint64_t worldMatrixVersion_ = 0;  // the WorldVersion worldMatrix_ holds; 0 is none
 };
 
 }  // namespace engine

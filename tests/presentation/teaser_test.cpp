@@ -20,10 +20,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 #include "game/match_fixture.h"
 #include "presentation/taunts/teaser.h"
 #include "presentation/taunts/teaser_actions.h"
 #include "support/temp_dir.h"
+#include "weapons/weapon_hits.h"
 
 namespace {
 
@@ -150,6 +153,13 @@ TEST_F(TeaserTest, PopsOutOfTheOpeningLidTauntsAndDropsBackIn) {
   EXPECT_GT(widestLid, 170.0f) << "the lid flipped open";
   EXPECT_LT(LidAngle(), 1.0f) << "and fell shut again";
   EXPECT_FALSE(c.CanKill());
+  // A shot at it finds the teaser as a weapon does, from the root of what the ray hits.
+  engine::RaycastHit hit;
+  const Vector3 muzzle = HATCH + Vector3(0, 1, -6);
+  ASSERT_TRUE(engine::Physics::Raycast(muzzle, Vector3(0, 0, 1), hit, 10,
+                                       engine::LayerMask::GetMask({"Player"}),
+                                       engine::QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hh::weapon_hits::RootCharacter(*hit.gameObject()), &c);
 
   ASSERT_TRUE(RunUntilState(TeaserAction::Sleeping, 3));
   EXPECT_NEAR(engine::Time::time() - outAt, Teaser()->timeStayOnGround + hh::TauntAction::AFTER_HIDE_SECONDS,

@@ -190,12 +190,15 @@ TEST_P(TeaserDeathTest, PaysItsGoldOnceAndDropsOnePickupPerKindEvenlyRound) {
   const DeathCase& param = GetParam();
   Play(3, 1);
   f->game().dataLevel.isKeyCollected = param.keyFound;
-  f->Seconds(1);  // landed and taunting
+  f->Seconds(0.2f);  // on the way up
   hh::Teaser& teaser = *Teaser();
   const int gold = Gold();
   const size_t before = f->level().collectibles.size();
 
   ASSERT_TRUE(f->player().Kill(*Teased()));
+  const float hitAt = ModelHeight();
+  f->Frames(5);
+  EXPECT_EQ(ModelHeight(), hitAt) << "the jump stops with the death";
   EXPECT_EQ(Gold(), gold + 8) << "7.6 gold, rounded";
   EXPECT_FALSE(f->player().Kill(*Teased()));
   EXPECT_EQ(Gold(), gold + 8) << "paid once";

@@ -162,6 +162,8 @@ bool Teaser::IsJumping() const { return !jump_.IsNull(); }
 
 void Teaser::SpawnCollectibles(Character& victim, Character* /*killer*/) {
   if (&victim != character.Get()) return;
+  // The body falls where it was hit; a jump running on would carry it on and back under the lid.
+  StopJump();
   ShowCoinFX();
   if (GameManager* game = GameManager::Instance(); game && game->profile) {
     game->GetProfile().AddGold(static_cast<int>(std::lround(coinAmount)), "Collectible");

@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "progression/economy.h"
 #include "progression/shop_character.h"
+#include "ui/lobby/store_frames.h"
 #include "ui/shop/view_parts.h"
 
 namespace engine::ui {
@@ -24,8 +25,6 @@ class Text;
 }  // namespace engine::ui
 
 namespace hh {
-
-class StoreFrame;
 
 class ShopCharacterView : public engine::Component {
  public:
@@ -74,8 +73,10 @@ class ShopCharacterView : public engine::Component {
   void RefreshLook(const ShopCharacter& shop);
   void RefreshPager();
 
+  // A wheel prize's SPIN closes the shop (the frame follows) and opens the wheel in its place.
   store_view::EconomyLink link_{[](Economy& economy, store_view::EconomyLink& link) {
     link.RelayMessages(economy.shopCharacter.OnMessage);
+    link.Listen(economy.shopCharacter.OnOpenLuckyWheel, [] { StoreFrames::Open(StoreScreen::LuckyWheel); });
   }};
   store_view::WaitingFollower waiting_;
   int page_ = 0;

@@ -47,6 +47,16 @@ TEST_F(ShopViewTest, TheHatsTabShowsEachHatWithItsPictureAndItsWaysToUnlock) {
   EXPECT_EQ(State(3), "WHEEL PRIZE");
 }
 
+TEST_F(ShopViewTest, AWheelPrizesSpinLeavesTheShopForTheWheel) {
+  Open(StoreScreen::ShopCharacter);
+  Click(Action(3, TypeButtonBehavior::SPIN));
+  Seconds(0.5f);
+  EXPECT_FALSE(hh::StoreFrames::IsOpen(StoreScreen::ShopCharacter));
+  EXPECT_FALSE(economy().shopCharacter.IsShown());
+  EXPECT_TRUE(hh::StoreFrames::IsOpen(StoreScreen::LuckyWheel));
+  EXPECT_TRUE(economy().luckyWheel.IsShown());
+}
+
 // Hat 2, not hat 0: a new player's stored hat is id 0, so hat 0 is worn the moment it is owned.
 TEST_F(ShopViewTest, TooLittleGoldShowsTheNoticeOnThatCardAndJustEnoughBuysWithoutWearing) {
   Open(StoreScreen::ShopCharacter);

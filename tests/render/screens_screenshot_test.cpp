@@ -153,6 +153,18 @@ TEST(ScreensScreenshot, TheSettingsShowTheirSwitchesAndTheControlsEntry) {
   EXPECT_GT(CountIn(p, {0.3f, 0.0f, 0.7f, 0.12f}, White), 30);     // "SETTINGS"
 }
 
+TEST(ScreensScreenshot, TheControlsPageListsTheKeysAndThePad) {
+  const Picture p = Shoot("screen_controls.png", 60, [](int, int inState) {
+    if (State() == GameState::LOBBY && inState == 5) Ui().Show(hh::Screen::Controls, true);
+  });
+  ExpectDrawn(p);
+  // Three columns down the page: what it does, the key, the pad's button.
+  const Box actions{0.1f, 0.25f, 0.3f, 0.92f}, keys{0.4f, 0.25f, 0.65f, 0.92f}, pad{0.68f, 0.25f, 0.85f, 0.92f};
+  EXPECT_GT(CountIn(p, actions, White), Area(p, actions) / 100);
+  EXPECT_GT(CountIn(p, keys, Orange), Area(p, keys) / 100);
+  EXPECT_GT(CountIn(p, pad, HumanBlue), Area(p, pad) / 100);
+}
+
 TEST(ScreensScreenshot, TheRoleChoiceDealsItsCardsWithTheirPrices) {
   const Picture p = Shoot("screen_role_choice.png", 60, [](int, int inState) {
     if (State() == GameState::LOBBY && inState == 5) {

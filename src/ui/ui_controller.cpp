@@ -108,7 +108,7 @@ void UiController::BuildScreens() {
   Tutorials->gameObject().AddComponent<TargetTuts>();
   LevelInfoDisplay = &Overlay<UILevelInfo>(engine, "UILevelInfo", ui_layers::LEVEL_INFO);
   PlayerHUD = &Overlay<hh::PlayerHUD>(engine, "PlayerHUD", ui_layers::HUD);
-  Radar = &Overlay<RadarController>(engine, "Radar", ui_layers::HUD + 1);
+  Radar = &Overlay<RadarController>(engine, "Radar", RadarController::SORTING_ORDER);
   PauseButton = &Overlay<hh::PauseButton>(engine, "PauseButton", ui_layers::HUD_BUTTONS);
   PauseButton->onPause = [self] {
     if (UiController* ui = self.Get()) ui->PressPause();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "characters/character.h"
+#include "controls/radar/radar_controller.h"
 #include "core/enum_uti.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -212,6 +213,17 @@ TEST(ScreensScreenshot, TheMatchHudShowsHealthTheStripAndTheMinimap) {
   EXPECT_LT(CountIn(p, map, Black), Area(p, map) / 10);
   int lit = CountIn(p, map, [](Rgb c) { return c.luminance() > 0.2f; });
   EXPECT_GT(lit, Area(p, map) / 4);  // floors and walls, not just the dark frame
+}
+
+TEST(ScreensScreenshot, TheBigRadarFillsTheMiddleWithTheLevel) {
+  const Picture p = Shoot("screen_big_radar.png", 300, [](int, int inState) {
+    PlayAsHuman(inState);
+    if (State() == GameState::IN_GAME && inState == 2) hh::RadarController::Instance()->OnOpenBigRadar();
+  });
+  ExpectDrawn(p);
+  const Box middle{0.3f, 0.2f, 0.7f, 0.8f};
+  EXPECT_GT(CountIn(p, middle, [](Rgb c) { return c.luminance() > 0.2f; }), Area(p, middle) / 3);  // floors and walls
+  EXPECT_LT(CountIn(p, {0.45f, 0.15f, 0.55f, 0.23f}, Orange), 10);  // the compass's south mark is put away
 }
 
 TEST(ScreensScreenshot, AWinShowsTheGoldTheBarAndTheMultiplier) {

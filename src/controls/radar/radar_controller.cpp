@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/scene_view/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -187,7 +188,13 @@ void RadarController::OnCloseBigRadar() {
   PlaceFrame();
 }
 
+// The big map draws over the match's buttons, hints and crosshair, and the compass under the
+// level strip steps aside: the map says north itself.
 void RadarController::PlaceFrame() {
+  if (auto* canvas = gameObject().GetComponent<engine::ui::Canvas>()) {
+    canvas->sortingOrder = bigRadar_ ? BIG_RADAR_SORTING_ORDER : SORTING_ORDER;
+  }
+  if (engine::Transform* compass = transform().Find("Compass")) compass->gameObject().SetActive(!bigRadar_);
   engine::ui::RectTransform* f = frame.Get();
   if (!f) return;
   if (bigRadar_) {

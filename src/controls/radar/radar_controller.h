@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "ui/framework/ui_canvas.h"
+#include "ui/framework/ui_layers.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +33,8 @@ class RadarController : public UICanvas {
   static constexpr float BIG_RADAR_ABOVE_PLAYER = 5;
   static constexpr float MINIMAP_SIZE = 20;        // half the side the minimap shows, in metres
   static constexpr int MAX_COMBAT_MARKS = 48;
+  static constexpr int SORTING_ORDER = ui_layers::HUD + 1;
+  static constexpr int BIG_RADAR_SORTING_ORDER = ui_layers::HUD_BUTTONS - 1;  // over the control canvas
   static constexpr engine::Vector2 MINI_SIZE{330, 330};
   static constexpr engine::Vector2 BIG_SIZE{900, 900};
 

@@ -12,6 +12,7 @@
 #include "controls/radar/tracker.h"
 #include "core/event_broker.h"
 #include "engine/scene_view/camera.h"
+#include "engine/ui/canvas.h"
 #include "ui/framework/ui_layers.h"
 #include "ui/screens_fixture.h"
 
@@ -78,9 +79,13 @@ TEST_F(RadarTest, DeathsLeaveCombatMarksAndTheBigRadarTakesTheWholeLevel) {
   EXPECT_FALSE(radar.IsFollowingPlayer());
   EXPECT_GT(radar.orthographicSize, hh::RadarController::MINIMAP_SIZE);
   EXPECT_NEAR(radar.RadarCamera->transform().position().y, player().transform().position().y + 5, 1e-3f);
+  // Over the match's buttons and crosshair.
+  const engine::ui::Canvas& canvas = *radar.gameObject().GetComponent<engine::ui::Canvas>();
+  EXPECT_EQ(canvas.sortingOrder, hh::RadarController::BIG_RADAR_SORTING_ORDER);
   hh::EventBroker::Instance()->EmitCloseBigRadar();
   EXPECT_TRUE(radar.IsFollowingPlayer());
   EXPECT_FLOAT_EQ(radar.orthographicSize, hh::RadarController::MINIMAP_SIZE);
+  EXPECT_EQ(canvas.sortingOrder, hh::RadarController::SORTING_ORDER);
 }
 
 TEST(MinimapProjection, NorthIsUpAndTheCameraIsInTheMiddle) {

@@ -1,6 +1,6 @@
 // A teaser under a hatch in a small fixture room (the shipped characters and main scene around
 // it): it sleeps in blocks of timeSleep until a draw sends it out, pops out of the opening lid,
-// stays, and drops back; only while it is out can it die, and its death pays its gold once and
+// taunts, and drops back; only while it is out can it die, and its death pays its gold once and
 // scatters one pickup per kind evenly round it, the key left out once the level's key is found.
 // A revive's new entry to the match starts the same machine again; tearing the teaser down
 // gives its character back.
@@ -20,6 +20,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/scene_view/figure_model.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "game/match_fixture.h"
@@ -153,6 +154,16 @@ TEST_F(TeaserTest, PopsOutOfTheOpeningLidTauntsAndDropsBackIn) {
   EXPECT_GT(widestLid, 170.0f) << "the lid flipped open";
   EXPECT_LT(LidAngle(), 1.0f) << "and fell shut again";
   EXPECT_FALSE(c.CanKill());
+  // Landed, it taunts, and its body shows it.
+  const engine::FigureModel& figure = *Teaser()->VisualRoot()->gameObject().GetComponent<engine::FigureModel>();
+  EXPECT_GT(figure.poseInputs().taunt, 0);
+  engine::FigurePoseInputs still = figure.poseInputs();
+  still.taunt = -1;
+  engine::FigureJointPoses taunting, standing;
+  engine::PoseFigure(figure.plan(), figure.poseInputs(), taunting);
+  engine::PoseFigure(figure.plan(), still, standing);
+  const auto arm = static_cast<size_t>(engine::FigureJoint::ArmRight);
+  EXPECT_NE(taunting[arm], standing[arm]) << "the right arm is up in both taunts";
   // A shot at it finds the teaser as a weapon does, from the root of what the ray hits.
   engine::RaycastHit hit;
   const Vector3 muzzle = HATCH + Vector3(0, 1, -6);
@@ -167,6 +178,7 @@ TEST_F(TeaserTest, PopsOutOfTheOpeningLidTauntsAndDropsBackIn) {
   EXPECT_NEAR(c.transform().position().y, UNDER, 1e-4f);
   EXPECT_NEAR(ModelHeight(), UNDER, 1e-4f) << "the model is back in the character";
   EXPECT_FALSE(c.CanDie);
+  EXPECT_LT(figure.poseInputs().taunt, 0) << "the hide jump ended the taunt";
 }
 
 TEST_F(TeaserTest, AHiddenTeaserCannotDie) {

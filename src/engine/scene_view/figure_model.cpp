@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene_view/active_set.h"
@@ -58,6 +59,18 @@ void FigureModel::Awake() {
   if (plan_.parts.empty()) Rebuild();
 }
 
+void FigureModel::Start() { animator_ = gameObject().GetComponent<Animator>(); }
+
+void FigureModel::FollowTaunt() {
+  const Animator* animator = animator_.Get();
+  if (!animator || animator->currentClip() != "Taunt") {
+    inputs_.taunt = -1;
+    return;
+  }
+  inputs_.taunt = Clamp01(animator->normalizedTime());
+  inputs_.tauntOption = animator->GetInteger("TauntOption") == 1 ? 1 : 0;
+}
+
 void FigureModel::OnEnable() { ActiveSet<FigureModel>::Add(this); }
 void FigureModel::OnDisable() { ActiveSet<FigureModel>::Remove(this); }
 FigureModel::~FigureModel() { ActiveSet<FigureModel>::Remove(this); }
@@ -69,6 +82,7 @@ void FigureModel::Update() {
   for (float* clock : {&inputs_.attackAge, &inputs_.dieAge, &inputs_.victoryAge}) {
     if (*clock >= 0) *clock += dt;
   }
+  FollowTaunt();
 }
 
 void FigureModel::WorldJoints(FigureJointPoses& out) const {

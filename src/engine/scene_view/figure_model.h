@@ -2,6 +2,7 @@
 // A character's body, drawn from primitives on a procedural skeleton. The animation layer
 // feeds it the same named parameters the character's animator holds ("Run", "Attack",
 // "Victory", "Die", "Jumping", "Tremble", "Cry"); the renderer poses it from them every frame.
+// A taunt it follows from the animator on its object: the pose runs while the "Taunt" clip plays.
 // When the body goes limp, each joint can follow a rigid body instead (SetJointOverride).
 
 #include <array>
@@ -13,6 +14,8 @@
 #include "engine/scene_view/figure_pose.h"
 
 namespace engine {
+
+class Animator;
 
 class FigureModel final : public Component {
  public:
@@ -43,13 +46,18 @@ class FigureModel final : public Component {
   void WorldJoints(FigureJointPoses& out) const;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;
   ~FigureModel() override;
 
  private:
+  // The taunt the animator plays now, if any.
+  void FollowTaunt();
+
   FigureBodyPlan plan_;
+  Handle<Animator> animator_;  // on the same object; found once every component is there
   FigurePoseInputs inputs_;
   std::array<Handle<Transform>, FIGURE_JOINT_COUNT> overrides_{};
 };

@@ -62,6 +62,21 @@ void AddGait(const FigureBodyPlan& plan, const FigurePoseInputs& in, JointAngles
   a.euler[static_cast<int>(FigureJoint::Body)].x += plan.hunchDegrees + 8 * in.run;
 }
 
+// A taunt eases in and out at the ends of its clip: a wave of the right arm over the head, or
+// both fists on the chest with a little bounce.
+void AddTaunt(const FigurePoseInputs& in, JointAngles& a) {
+  auto joint = [&](FigureJoint j) -> Vector3& { return a.euler[static_cast<int>(j)]; };
+  const float held = Smooth(std::min(in.taunt, 1 - in.taunt) / 0.15f);
+  const float beat = in.taunt * 6.2831853f * 4;  // four beats in the clip
+  if (in.tauntOption == 0) {
+    joint(FigureJoint::ArmRight) += Vector3(-150 * held, 0, 30 * std::sin(beat) * held);
+  } else {
+    joint(FigureJoint::ArmLeft) += Vector3(-70 * held, 0, 25 * std::abs(std::sin(beat)) * held);
+    joint(FigureJoint::ArmRight) += Vector3(-70 * held, 0, -25 * std::abs(std::sin(beat)) * held);
+    a.rootLift.y += 0.1f * std::abs(std::sin(beat)) * held;
+  }
+}
+
 void AddActions(const FigureBodyPlan& plan, const FigurePoseInputs& in, JointAngles& a) {
   auto joint = [&](FigureJoint j) -> Vector3& { return a.euler[static_cast<int>(j)]; };
   // Idle breathing keeps a standing figure from looking frozen.
@@ -75,6 +90,7 @@ void AddActions(const FigureBodyPlan& plan, const FigurePoseInputs& in, JointAng
     joint(FigureJoint::ArmRight) += Vector3(-160 * up, 0, 20 * up);
     a.rootLift.y += std::abs(std::sin(in.victoryAge * 6)) * 0.2f * up;
   }
+  if (in.taunt >= 0) AddTaunt(in, a);
   if (in.jumping) {
     joint(FigureJoint::LegLeft).x -= 40, joint(FigureJoint::LegRight).x -= 25;
     joint(FigureJoint::ArmLeft).x -= 60, joint(FigureJoint::ArmRight).x -= 60;

@@ -1,7 +1,7 @@
 #pragma once
 // Procedural characters: a body plan is a few joints (hips, head, arms, legs, one extra such as
 // a tail) with primitives hung on them; a pose turns the joints from a handful of animation
-// inputs (running speed, attack, victory, death, jump, tremble, cry). Pure functions of their
+// inputs (running speed, attack, victory, taunt, death, jump, tremble, cry). Pure functions of their
 // inputs, with no scene access, so the renderer and the tests call them alike.
 
 #include <array>
@@ -61,6 +61,8 @@ struct FigurePoseInputs {
   float attackAge = -1;   // seconds since the last attack started; negative: none
   float dieAge = -1;      // seconds since death; negative: alive
   float victoryAge = -1;  // seconds since the victory pose started; negative: none
+  float taunt = -1;       // 0..1 through the taunt clip; negative: not taunting
+  int tauntOption = 0;    // which taunt: 0 waves over the head, 1 beats the chest
   bool jumping = false;
   bool tremble = false;
   bool cry = false;

@@ -30,6 +30,15 @@ engine::Component* RoutineHost(Character& character) {
   return &character;
 }
 
+// Stops a routine started on RoutineHost. The character may be gone by now (a processor dies
+// with its collector), but a routine on the game manager lives on and must still be stopped.
+void StopHostedRoutine(Character* character, engine::RoutineId& id) {
+  if (id.IsNull()) return;
+  engine::Component* host = character ? RoutineHost(*character) : GameManager::Instance();
+  if (host) host->StopCoroutine(id);
+  id = {};
+}
+
 engine::TweenManager& Tweens() { return engine::Engine::Current().tweens(); }
 
 engine::Vector4 Ghost(engine::Vector4 color) {
@@ -96,8 +105,7 @@ InvisibleResourceProcessor::InvisibleResourceProcessor(Collector& collector, con
 InvisibleResourceProcessor::~InvisibleResourceProcessor() {
   if (!IsAvailable()) TurnVisible();
   StopListening();
-  Character* c = collector_.character();
-  if (!restore_.IsNull() && c) RoutineHost(*c)->StopCoroutine(restore_);
+  StopHostedRoutine(collector_.character(), restore_);
 }
 
 // Everything that draws the character's body or its weapons; name tags and bars are sprites
@@ -178,9 +186,7 @@ engine::Routine InvisibleResourceProcessor::RestoreRoutine(float seconds) {
 void InvisibleResourceProcessor::Clear() {
   CollectibleResourceProcessor::Clear();
   TurnVisible();
-  Character* c = collector_.character();
-  if (!restore_.IsNull() && c) RoutineHost(*c)->StopCoroutine(restore_);
-  restore_ = {};
+  StopHostedRoutine(collector_.character(), restore_);
 }
 
 void InvisibleResourceProcessor::StopListening() {
@@ -243,8 +249,10 @@ StealthResourseProcessor::StealthResourseProcessor(Collector& collector, const C
 }
 
 // The box cannot outlive the pickup that gave it.
+// The box may have gone before its processor (a level torn down): its routine goes regardless.
 StealthResourseProcessor::~StealthResourseProcessor() {
   Unequip();
+  StopHostedRoutine(collector_.character(), expiry_);
   StopListening();
 }
 
@@ -310,9 +318,7 @@ void StealthResourseProcessor::Unequip() {
   LeaveStealth();
   if (StealthBox* box = stealthBox_.Get()) box->Despawn();
   stealthBox_.Reset();
-  Character* c = collector_.character();
-  if (!expiry_.IsNull() && c) RoutineHost(*c)->StopCoroutine(expiry_);
-  expiry_ = {};
+  StopHostedRoutine(collector_.character(), expiry_);
   StopListening();
 }
 

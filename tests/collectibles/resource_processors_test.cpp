@@ -12,6 +12,7 @@
 #include "collectible_world.h"
 #include "engine/scene_view/figure_model.h"
 #include "engine/scene_view/mesh_renderer.h"
+#include "game/match_fixture.h"
 #include "weapons/cone_fov_weapon.h"
 #include "weapons/field_of_view.h"
 
@@ -178,6 +179,25 @@ TEST_F(StealthTest, TheBoxGoesWhenTheStealthEndsAndWhenTheCharacterDies) {
   ASSERT_NE(Top(other, stealth)->stealthBox(), nullptr);
   other.Die(nullptr);
   EXPECT_EQ(Top(other, stealth)->stealthBox(), nullptr);
+}
+
+// In a booted game the timed routines run on the game manager, which outlives the characters:
+// a character destroyed with its power-ups running must take their routines with it (under the
+// sanitizers the next frames read freed memory otherwise).
+TEST(HeldPowerUps, ACharacterDestroyedMidEffectLeavesNoRoutineBehind) {
+  testing_support::MatchFixture match;
+  match.StartMatch(Role::Human);
+  std::vector<Character*> others;
+  for (const auto& handle : match.level().characters) {
+    if (Character* c = handle.Get(); c && !c->isPlayer) others.push_back(c);
+  }
+  ASSERT_GE(others.size(), 2u);
+  others[0]->collector->AddResource({CollectibleType::Stealth, 3, 15, 0});
+  others[1]->collector->AddResource({CollectibleType::Invisible, 1, 6, 0});
+  match.engine.Destroy(others[0]->gameObject());
+  match.engine.Destroy(others[1]->gameObject());
+  match.Seconds(7);
+  EXPECT_EQ(match.state(), hh::GameState::IN_GAME);
 }
 
 }  // namespace

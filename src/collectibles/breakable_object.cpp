@@ -35,19 +35,6 @@ BreakableObjectSound ReadSound(engine::LoadContext& context, const engine::GameO
   return BreakableObjectSound::pots;
 }
 
-std::vector<const CollectibleParameter*> ReadKinds(engine::LoadContext& context, const engine::GameObject& object,
-                                                   const engine::Json& fields) {
-  std::vector<const CollectibleParameter*> kinds;
-  for (const std::string& name : context.Strings(object, fields, "collectibleParameters")) {
-    if (const CollectibleParameter* kind = CollectibleParameterLibrary::Find(name)) {
-      kinds.push_back(kind);
-    } else {
-      context.Error(object, "collectibleParameters", "no collectible kind named '" + name + "'");
-    }
-  }
-  return kinds;
-}
-
 template <class T>
 void ReadBreakable(engine::GameObject& object, const engine::Json& fields, engine::LoadContext& context) {
   BreakableObject& breakable = object.AddComponent<T>();
@@ -57,7 +44,7 @@ void ReadBreakable(engine::GameObject& object, const engine::Json& fields, engin
                                             &BreakableObject::rigidbodies);
   breakable.force = context.Float(object, fields, "force", breakable.force, engine::AtLeast(0));
   breakable.radius = context.Float(object, fields, "radius", breakable.radius, engine::AtLeast(0));
-  breakable.collectibleParameters = ReadKinds(context, object, fields);
+  breakable.collectibleParameters = ReadCollectibleParameterList(context, object, fields, "collectibleParameters");
   content::ComponentRef<engine::BoxCollider>(context, object, fields, "collider", breakable,
                                              &BreakableObject::collider);
   content::ComponentRef<engine::NavMeshObstacle>(context, object, fields, "navMeshObstacle", breakable,

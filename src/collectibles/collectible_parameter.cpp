@@ -129,4 +129,18 @@ const CollectibleParameter* ReadCollectibleParameterField(engine::LoadContext& c
   return parameter;
 }
 
+std::vector<const CollectibleParameter*> ReadCollectibleParameterList(engine::LoadContext& context,
+                                                                      const engine::GameObject& object,
+                                                                      const engine::Json& fields, const char* field) {
+  std::vector<const CollectibleParameter*> kinds;
+  for (const std::string& name : context.Strings(object, fields, field)) {
+    if (const CollectibleParameter* kind = CollectibleParameterLibrary::Find(name)) {
+      kinds.push_back(kind);
+    } else {
+      context.Error(object, field, "no collectible kind named '" + name + "'");
+    }
+  }
+  return kinds;
+}
+
 }  // namespace hh

@@ -59,4 +59,9 @@ class CollectibleParameterLibrary {
 const CollectibleParameter* ReadCollectibleParameterField(engine::LoadContext& context, const engine::GameObject& object,
                                                           const engine::Json& fields, const char* field);
 
+// Each data-asset name of the list `field`, found; a missing kind is an error naming it.
+std::vector<const CollectibleParameter*> ReadCollectibleParameterList(engine::LoadContext& context,
+                                                                      const engine::GameObject& object,
+                                                                      const engine::Json& fields, const char* field);
+
 }  // namespace hh

@@ -300,10 +300,13 @@ def breakables(level, plan, rng, spots):
             ("Pot", "Cylinder", (0, 0.25, 0), (0.6, 0.5, 0.6), P.POT),
             ("Leaves", "Sphere", (0, 1.0, 0), (0.9, 0.9, 0.9), P.LEAVES)], drops=[GOLD], quest="Plant")
     for p in _spots(plan, rng, level.computers, clearance=1.3, spacing=10.0):
-        _breakable(group, "Computer", p, (1.4, 1.3, 0.8), "stone", [
+        computer = _breakable(group, "Computer", p, (1.4, 1.3, 0.8), "stone", [
             ("Desk", None, (0, 0.36, 0), (1.4, 0.72, 0.8), P.DESK_WHITE),
             ("Screen", None, (0, 1.0, 0.1), (0.7, 0.45, 0.06), P.SCREEN),
             ("Case", None, (0.56, 0.95, -0.15), (0.22, 0.45, 0.5), P.COMPUTER)], drops=[GOLD, GOLD], quest="Computer")
+        screen = next(c for c in computer.children if c.name == "Screen")
+        screen.components[-1].update(pattern="Stripes", patternColor=P.SCREEN_GLOW, patternScale=10, emissive=True)
+        screen.add("AutoScrollUV", scrollSpeed=[0, 0.8])
     for p in _spots(plan, rng, 1, clearance=1.5, spacing=10.0, floors=[0.0]):
         _breakable(group, "CoinSafe", p, (1.0, 1.2, 1.0), "chest", [
             ("Body", None, (0, 0.6, 0), (1.0, 1.2, 1.0), P.SAFE),

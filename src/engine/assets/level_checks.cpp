@@ -280,7 +280,9 @@ GameObject* FindLoaded(const Scene& scene, std::string_view path) {
 ManagerFields ReadManager(const LevelFile& file, LevelCheckReport& report) {
   ManagerFields manager;
   std::vector<LevelFile::Use> uses = file.Components("LevelManager");
-  for (const LevelFile::Use& use : file.Components("LevelMap2ndFloor")) uses.push_back(use);
+  for (const char* variant : {"LevelMap2ndFloor", "LevelTutorialManager"}) {
+    for (const LevelFile::Use& use : file.Components(variant)) uses.push_back(use);
+  }
   if (uses.size() != 1) {
     report.errors.push_back(file.Problem(uses.empty() ? "(level)" : uses[1].object->path, "LevelManager",
                                          uses.empty() ? "the level has none" : "the level has more than one"));

@@ -30,7 +30,7 @@ using level_checks::ManagerFields;
 // registers their readers, so here they are "pending", while any other unregistered type is a
 // mistake in the file.
 const std::set<std::string, std::less<>> GAME_COMPONENT_TYPES = {
-    "LevelManager", "LevelMap2ndFloor", "Spawner", "WorldAPI", "FallBackPlane", "CharacterSpawner",
+    "LevelManager", "LevelMap2ndFloor", "LevelTutorialManager", "Spawner", "WorldAPI", "FallBackPlane", "CharacterSpawner",
     "SpawnAtStartLevel", "BotSpawnPoint", "InstanceBotSpawnPoint", "ZombieDisabler", "CascaderManager",
     "RulesManager", "RulesDoom", "RulesBattleRoyale", "RulesCS", "CombatDirector", "WeaponSpawner", "WeaponPicker",
     "CollectibleSpawnerManager", "DirectSpawner", "LineSpawner", "CircleOutlineSpawner", "CircleSpawner",
@@ -38,7 +38,7 @@ const std::set<std::string, std::less<>> GAME_COMPONENT_TYPES = {
     "BreakableObject", "Chest", "DoorController", "SingleDoorAnimationHandler", "DoubleDoorAnimationHandler",
     "SlideDoorAnimationHandler", "RollUpDoorAnimationHandler", "PortalOpener", "SideQuestManager", "NoQuest",
     "KillQuest", "FindQuest", "DestroyPCQuest", "DestroyToiletQuest", "DestroyPlantQuest", "SafeCoinQuest",
-    "SaveBabyQuest", "BabyFindQuest", "LetterQuest", "QuestTarget", "QuestKey", "DoorOpener"};
+    "SaveBabyQuest", "BabyFindQuest", "LetterQuest", "QuestTarget", "QuestKey", "DoorOpener", "Teaser"};
 
 enum class Ref { Path, Paths, Template, Templates, Data, Datas };
 
@@ -100,6 +100,10 @@ const RefField REFERENCE_FIELDS[] = {
     {"RollUpDoorAnimationHandler", "roller", Ref::Path},
     {"PortalOpener", "leftDoor", Ref::Path},
     {"PortalOpener", "rightDoor", Ref::Path},
+    {"Teaser", "coinFX", Ref::Path},
+    {"Teaser", "portalOpener", Ref::Path, "PortalOpener"},
+    {"Teaser", "hidingSpot", Ref::Path},
+    {"Teaser", "collectibleParameters", Ref::Datas},
     {"FindQuest", "KeyPrefab", Ref::Template},
     {"DestroyPCQuest", "PC", Ref::Template},
     {"SafeCoinQuest", "coinSafePfbs", Ref::Template},
@@ -116,7 +120,7 @@ const RefField REFERENCE_FIELDS[] = {
 
 // Variants read their base's fields too.
 std::string_view BaseType(std::string_view type) {
-  if (type == "LevelMap2ndFloor") return "LevelManager";
+  if (type == "LevelMap2ndFloor" || type == "LevelTutorialManager") return "LevelManager";
   if (type == "Chest") return "BreakableObject";
   return type;
 }

@@ -96,6 +96,6 @@ struct UiFrame {
   const UiBitmap* glyphAtlas = nullptr;
   const std::vector<UiBitmap>* pictures = nullptr;
 };
-UiFrame GetUiFrame(const Engine& engine);
+UiFrame GetUiFrame(Engine& engine);
 
 }  // namespace engine::ui

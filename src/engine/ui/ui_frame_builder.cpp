@@ -27,8 +27,9 @@ bool RaycastTarget::Contains(Vector2 screen) const {
   return rect.Contains(Apply(screenToLocal, screen));
 }
 
-void UiFrameBuilder::Build(const std::vector<Canvas*>& roots, UiDrawList& drawList, std::vector<RaycastTarget>& targets) {
-  layers_.clear();
+void UiFrameBuilder::Build(const std::vector<Canvas*>& roots, UiDrawList* drawList, std::vector<RaycastTarget>& targets) {
+  layerCount_ = 0;
+  withGeometry_ = drawList != nullptr;
   for (Canvas* root : roots) {
     const size_t layer = NewLayer(*root);
     const float scale = root->ScaleFactor();
@@ -36,24 +37,29 @@ void UiFrameBuilder::Build(const std::vector<Canvas*>& roots, UiDrawList& drawLi
     Fit(root->gameObject(), context);
     Parent screen;
     screen.toScreen = AffineRotateScale(0, {scale, scale});
-    Visit(root->gameObject(), screen, layer, context, true);
+    Visit(root->gameObject(), screen, layer, context, true, 0);
   }
   // Nested canvases that sort on their own slot in among the roots; ties keep enable order.
-  std::stable_sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) {
+  const auto built = layers_.begin() + static_cast<std::ptrdiff_t>(layerCount_);
+  std::stable_sort(layers_.begin(), built, [](const Layer& a, const Layer& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
   });
-  drawList.Clear();
+  if (drawList) drawList->Clear();
   targets.clear();
-  for (const Layer& layer : layers_) {
-    Append(drawList, layer.list);
-    targets.insert(targets.end(), layer.targets.begin(), layer.targets.end());
+  for (auto layer = layers_.begin(); layer != built; ++layer) {
+    if (drawList) Append(*drawList, layer->list);
+    targets.insert(targets.end(), layer->targets.begin(), layer->targets.end());
   }
-  layers_.clear();
 }
 
 size_t UiFrameBuilder::NewLayer(const Canvas& canvas) {
-  layers_.push_back({canvas.sortingOrder, canvas.enableSequence(), {}, {}});
-  return layers_.size() - 1;
+  if (layerCount_ == layers_.size()) layers_.emplace_back();
+  Layer& layer = layers_[layerCount_];
+  layer.sortingOrder = canvas.sortingOrder;
+  layer.sequence = canvas.enableSequence();
+  layer.list.Clear();
+  layer.targets.clear();
+  return layerCount_++;
 }
 
 void UiFrameBuilder::Append(UiDrawList& into, const UiDrawList& from) {
@@ -74,7 +80,8 @@ void UiFrameBuilder::Fit(GameObject& object, UiBuildContext& context) {
   if (ContentSizeFitter* fitter = Enabled<ContentSizeFitter>(object)) fitter->Fit(context);
 }
 
-void UiFrameBuilder::Visit(GameObject& object, const Parent& parent, size_t layer, UiBuildContext& context, bool isRoot) {
+void UiFrameBuilder::Visit(GameObject& object, const Parent& parent, size_t layer, UiBuildContext& context, bool isRoot,
+                           size_t depth) {
   if (!Visible(object)) return;
   RectTransform* rt = object.GetComponent<RectTransform>();
   if (!rt) return;  // not a UI element: nothing below it is drawn either
@@ -101,10 +108,12 @@ void UiFrameBuilder::Visit(GameObject& object, const Parent& parent, size_t laye
 
   if (Graphic* graphic = Enabled<Graphic>(object)) {
     Layer& target = layers_[layer];
-    UiMesh mesh(target.list);
-    mesh.SetElement(here.toScreen, here.clip);
-    const Color tint = graphic->tint();
-    graphic->Populate(mesh, here.rect, tint.WithAlpha(tint.a * here.alpha), context);
+    if (withGeometry_) {
+      UiMesh mesh(target.list);
+      mesh.SetElement(here.toScreen, here.clip);
+      const Color tint = graphic->tint();
+      graphic->Populate(mesh, here.rect, tint.WithAlpha(tint.a * here.alpha), context);
+    }
     if (graphic->raycastTarget && here.blocksRaycasts) {
       target.targets.push_back({Handle<GameObject>(object), glm::inverse(here.toScreen), here.rect, here.clip, here.interactable});
     }
@@ -113,9 +122,18 @@ void UiFrameBuilder::Visit(GameObject& object, const Parent& parent, size_t laye
     const UiRect box = BoundsOf(here.toScreen, here.rect);
     here.clip = here.clip ? Intersect(*here.clip, box) : box;
   }
-  // A copy: a scroll view's listener may add children while we walk.
-  const std::vector<Transform*> children = object.transform().children();
-  for (Transform* child : children) Visit(child->gameObject(), here, layer, context, false);
+  VisitChildren(object, here, layer, context, depth);
+}
+
+void UiFrameBuilder::VisitChildren(GameObject& object, const Parent& here, size_t layer, UiBuildContext& context,
+                                   size_t depth) {
+  // A copy, one buffer per depth: a scroll view's listener may add children while we walk. The
+  // copy is indexed afresh each time, as deeper levels may grow the list of buffers.
+  if (childrenByDepth_.size() <= depth) childrenByDepth_.resize(depth + 1);
+  childrenByDepth_[depth] = object.transform().children();
+  for (size_t i = 0; i < childrenByDepth_[depth].size(); ++i) {
+    Visit(childrenByDepth_[depth][i]->gameObject(), here, layer, context, false, depth + 1);
+  }
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,8 @@
 #pragma once
 // One pass over every visible canvas: content-size fitters (children before parents), layout
-// groups and scroll views (parents before children), then each graphic's geometry into the draw
-// list and each raycast target into the hit-test list, both in drawing order.
+// groups and scroll views (parents before children), then each raycast target into the hit-test
+// list and, when a draw list is asked for, each graphic's geometry into it, both in drawing
+// order. The builder is kept from frame to frame so that its buffers are too.
 
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 namespace engine::ui {
@@ -33,8 +35,9 @@ class UiFrameBuilder {
  public:
   UiFrameBuilder(FontLibrary& fonts, PictureLibrary& pictures) : fonts_(fonts), pictures_(pictures) {}
 
-  // `roots` are the root canvases to draw, sorted back to front.
-  void Build(const std::vector<Canvas*>& roots, UiDrawList& drawList, std::vector<RaycastTarget>& targets);
+  // `roots` are the root canvases to draw, sorted back to front. With no `drawList`, only the
+  // layout and the hit-test list are made: nothing draws this frame.
+  void Build(const std::vector<Canvas*>& roots, UiDrawList* drawList, std::vector<RaycastTarget>& targets);
 
  private:
   struct Layer {
@@ -53,13 +56,17 @@ class UiFrameBuilder {
   };
 
   void Fit(GameObject& object, UiBuildContext& context);
-  void Visit(GameObject& object, const Parent& parent, size_t layer, UiBuildContext& context, bool isRoot);
+  void Visit(GameObject& object, const Parent& parent, size_t layer, UiBuildContext& context, bool isRoot, size_t depth);
+  void VisitChildren(GameObject& object, const Parent& here, size_t layer, UiBuildContext& context, size_t depth);
   size_t NewLayer(const Canvas& canvas);
   static void Append(UiDrawList& into, const UiDrawList& from);
 
   FontLibrary& fonts_;
   PictureLibrary& pictures_;
-  std::vector<Layer> layers_;
+  std::vector<Layer> layers_;  // the first layerCount_ are this build's; the rest keep their buffers
+  size_t layerCount_ = 0;
+  bool withGeometry_ = false;
+  std::vector<std::vector<Transform*>> childrenByDepth_;  // the walk's copies of child lists
 };
 
 }  // namespace engine::ui

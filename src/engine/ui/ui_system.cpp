@@ -6,7 +6,8 @@
 
 namespace engine::ui {
 
-UiSystem::UiSystem(Engine& engine) : engine_(&engine), fonts_(std::make_unique<FontLibrary>()) {}
+UiSystem::UiSystem(Engine& engine)
+    : engine_(&engine), fonts_(std::make_unique<FontLibrary>()), builder_(*fonts_, pictures_) {}
 
 UiSystem& InstallUi(Engine& engine) {
   if (UiSystem* existing = engine.GetSystem<UiSystem>()) return *existing;
@@ -17,8 +18,8 @@ UiSystem& InstallUi(Engine& engine) {
   return ui;
 }
 
-UiFrame GetUiFrame(const Engine& engine) {
-  const UiSystem* ui = engine.GetSystem<UiSystem>();
+UiFrame GetUiFrame(Engine& engine) {
+  UiSystem* ui = engine.GetSystem<UiSystem>();
   if (!ui) return {};
   return {&ui->drawList(), &ui->glyphAtlas(), &ui->pictures()};
 }
@@ -43,36 +44,43 @@ std::optional<int> UiSystem::TopSortingOrder(const Canvas* except) const {
   return top;
 }
 
-std::vector<Canvas*> UiSystem::VisibleRoots() {
+const std::vector<Canvas*>& UiSystem::VisibleRoots() {
   std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
-  std::vector<Canvas*> roots;
+  roots_.clear();
   for (const Handle<Canvas>& h : canvases_) {
     Canvas* c = h.Get();
-    if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyRequested() && c->isRootCanvas()) roots.push_back(c);
+    if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyRequested() && c->isRootCanvas()) roots_.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+  std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSequence() < b->enableSequence();
   });
-  return roots;
+  return roots_;
 }
 
-void UiSystem::Refresh() {
+void UiSystem::LayOut(bool withGeometry) {
   const InputSystem& input = InstallInput(*engine_);
-  UiFrameBuilder builder(*fonts_, pictures_);
+  UiDrawList* drawList = withGeometry ? &drawList_ : nullptr;
   const int atlasWidth = fonts_->atlas().width, atlasHeight = fonts_->atlas().height;
-  builder.Build(VisibleRoots(), drawList_, targets_);
+  builder_.Build(VisibleRoots(), drawList, targets_);
   // A grown atlas moved every glyph's texture coordinates: build once more with the final size.
-  if (fonts_->atlas().width != atlasWidth || fonts_->atlas().height != atlasHeight) {
-    builder.Build(VisibleRoots(), drawList_, targets_);
+  if (withGeometry && (fonts_->atlas().width != atlasWidth || fonts_->atlas().height != atlasHeight)) {
+    builder_.Build(VisibleRoots(), drawList, targets_);
   }
   drawList_.screenWidth = input.screenWidth();
   drawList_.screenHeight = input.screenHeight();
+  drawListCurrent_ = withGeometry;
+}
+
+const UiDrawList& UiSystem::drawList() {
+  drawListWanted_ = true;
+  if (!drawListCurrent_) LayOut(true);
+  return drawList_;
 }
 
 void UiSystem::RoutePointers(InputSystem& input) {
   const bool anything = !input.pointerTouches().empty() || input.mouseHovering() || input.mouseScrollDelta() != Vector2(0);
   if (!anything) return;
-  Refresh();  // hit-test what is there now, after last frame's changes
+  LayOut(false);  // hit-test what is there now, after last frame's changes
   dispatcher_.Route(input, targets_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The UI toolkit's engine system. Each frame, when the input snapshot is taken, it lays the UI
 // out and routes the pointers (the UI gets them before the game's controls do); at the end of
-// the frame it lays the UI out again and builds the draw list the renderer reads.
+// the frame it lays the UI out again and, once a renderer has asked for the draw list, builds
+// it too. Headless, where nothing ever asks, no frame pays for geometry nobody draws; the first
+// ask builds the list on the spot, so what it returns is always the last frame's UI.
 //
 // UI trees are ordinary game objects: a Canvas at the root, a RectTransform on every element,
 // and graphics (Image, Text) and controls (Button, Toggle, ScrollRect, ...) as components.
@@ -28,13 +30,11 @@ class UiSystem final : public EngineSystem, public PointerRouter {
  public:
   explicit UiSystem(Engine& engine);
 
-  void EndFrame() override { Refresh(); }
+  void EndFrame() override { LayOut(drawListWanted_); }
   void RoutePointers(InputSystem& input) override;
 
-  // Lays every canvas out and rebuilds the draw list and the hit-test list now.
-  void Refresh();
-
-  const UiDrawList& drawList() const { return drawList_; }
+  // The geometry of the UI as it stood at the end of the last frame.
+  const UiDrawList& drawList();
   const UiBitmap& glyphAtlas() const { return fonts_->atlas(); }
   const std::vector<UiBitmap>& pictures() const { return pictures_.bitmaps(); }
   FontLibrary& fonts() { return *fonts_; }
@@ -53,12 +53,18 @@ class UiSystem final : public EngineSystem, public PointerRouter {
   std::optional<int> TopSortingOrder(const Canvas* except = nullptr) const;
 
  private:
-  std::vector<Canvas*> VisibleRoots();
+  // Lays every canvas out and rebuilds the hit-test list now, and the draw list `withGeometry`.
+  void LayOut(bool withGeometry);
+  const std::vector<Canvas*>& VisibleRoots();
 
   Engine* engine_;
   std::unique_ptr<FontLibrary> fonts_;
   PictureLibrary pictures_;
+  UiFrameBuilder builder_;
+  std::vector<Canvas*> roots_;  // VisibleRoots' answer, kept for its buffer
   UiDrawList drawList_;
+  bool drawListWanted_ = false;  // someone draws: build the list every frame from now on
+  bool drawListCurrent_ = false;  // drawList_ is the last layout's
   std::vector<RaycastTarget> targets_;
   std::vector<Handle<Canvas>> canvases_;  // in the order they were enabled
   uint64_t nextSequence_ = 1;

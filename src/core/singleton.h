@@ -43,6 +43,11 @@ class Singleton : public engine::Component {
   // again.
   static bool Instantiated() { return static_cast<bool>(instance_); }
 
+  Singleton() { ++existing_; }
+  ~Singleton() override { --existing_; }
+  Singleton(const Singleton&) = delete;
+  Singleton& operator=(const Singleton&) = delete;
+
   void Awake() final;
   virtual void OnAwake() {}
   virtual void Init() {}
@@ -63,6 +68,10 @@ class Singleton : public engine::Component {
   static T* BuildFromTemplate(engine::Engine& engine);
 
   static inline engine::Handle<T> instance_;
+  // How many T exist, live or not, in any engine: with none, there is nothing to search for.
+  // Screens ask every frame for singletons that are often absent, and the search walks every
+  // object.
+  static inline int existing_ = 0;
 };
 
 template <class T>
@@ -82,7 +91,9 @@ T* Singleton<T>::Instance() {
   if (instance_) return instance_.Get();
   if (!engine::Engine::HasCurrent()) return nullptr;
   engine::Engine& engine = engine::Engine::Current();
-  if (T* found = AdoptLiveInstance(engine)) return found;
+  if (existing_ > 0) {
+    if (T* found = AdoptLiveInstance(engine)) return found;
+  }
   return BuildFromTemplate(engine);
 }
 

@@ -26,6 +26,7 @@ class NavGeometry {
   // Bounds of every vertex; false when there are none.
   bool Bounds(Vector3& min, Vector3& max) const;
   bool IsFinite() const;
+  friend bool operator==(const NavGeometry&, const NavGeometry&) = default;
 
  private:
   int AddVertex(const Vector3& v);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 #include "engine/nav/nav_detour.h"
 
@@ -31,6 +33,17 @@ struct TileLayer {
   LayerData data;
   int size = 0;
 };
+
+// What the rasterising of one bake gave, and what it was given.
+struct RasterisedTiles {
+  NavGeometry geometry;
+  NavMeshBuildSettings settings;
+  std::vector<std::vector<unsigned char>> layers;
+  size_t bytes = 0;
+};
+
+// Enough for every level of the game several times over; the oldest go first.
+constexpr size_t MAX_KEPT_TILE_BYTES = size_t{64} << 20;
 
 // Beyond this a level is not a level but broken input (a stray vertex far away).
 constexpr int MAX_TILES_PER_AXIS = 256;
@@ -286,6 +299,50 @@ std::string NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
   return {};
 }
 
+namespace {
+
+std::deque<RasterisedTiles>& keptTiles() {
+  static std::deque<RasterisedTiles> kept;
+  return kept;
+}
+
+const RasterisedTiles* FindKeptTiles(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
+  for (const RasterisedTiles& kept : keptTiles()) {
+    if (kept.settings == settings && kept.geometry == geometry) return &kept;
+  }
+  return nullptr;
+}
+
+void KeepTiles(const NavGeometry& geometry, const NavMeshBuildSettings& settings, const std::vector<TileLayer>& layers) {
+  RasterisedTiles tiles{geometry, settings, {}, 0};
+  for (const TileLayer& layer : layers) {
+    tiles.layers.emplace_back(layer.data.get(), layer.data.get() + layer.size);
+    tiles.bytes += static_cast<size_t>(layer.size);
+  }
+  std::deque<RasterisedTiles>& kept = keptTiles();
+  size_t total = tiles.bytes;
+  for (const RasterisedTiles& k : kept) total += k.bytes;
+  while (!kept.empty() && total > MAX_KEPT_TILE_BYTES) {
+    total -= kept.front().bytes;
+    kept.pop_front();
+  }
+  if (total <= MAX_KEPT_TILE_BYTES) kept.push_back(std::move(tiles));
+}
+
+// The tile cache takes its layers in memory of Detour's allocator, and frees them itself.
+std::vector<TileLayer> CopyLayers(const RasterisedTiles& tiles) {
+  std::vector<TileLayer> layers;
+  for (const std::vector<unsigned char>& bytes : tiles.layers) {
+    LayerData data(static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM)));
+    if (!data) continue;
+    std::copy(bytes.begin(), bytes.end(), data.get());
+    layers.push_back({std::move(data), static_cast<int>(bytes.size())});
+  }
+  return layers;
+}
+
+}  // namespace
+
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
                                                    std::string& error) {
   error = CheckSettings(settings);
@@ -294,8 +351,13 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& geometry, 
   std::vector<TileLayer> layers;
   if (!geometry.IsEmpty()) {
     if (!bake.Prepare(error)) return nullptr;
-    for (int tz = 0; tz < bake.tilesZ(); ++tz) {
-      for (int tx = 0; tx < bake.tilesX(); ++tx) bake.RasterizeTile(tx, tz, layers);
+    if (const RasterisedTiles* kept = FindKeptTiles(geometry, settings)) {
+      layers = CopyLayers(*kept);
+    } else {
+      for (int tz = 0; tz < bake.tilesZ(); ++tz) {
+        for (int tx = 0; tx < bake.tilesX(); ++tx) bake.RasterizeTile(tx, tz, layers);
+      }
+      KeepTiles(geometry, settings, layers);
     }
   }
   std::unique_ptr<NavMeshData::Detour> detour = bake.Assemble(layers, error);

@@ -2,6 +2,10 @@
 // Bakes a navigation mesh from level geometry. The mesh is tiled and kept in a tile cache, so
 // obstacles can later carve holes into single tiles without a full bake. Floors above each
 // other become separate layers of a tile: agents on one never stand on the other.
+//
+// The rasterised tiles of recent bakes are kept by exactly what they were baked from (geometry
+// and settings): the level loop loads each level again and again, and rasterising is most of a
+// bake. A level whose geometry changed in any way bakes afresh.
 
 #include <memory>
 #include <string>
@@ -23,6 +27,8 @@ struct NavMeshBuildSettings {
   // cheaper carving (a change rebuilds the tiles it touches).
   int tileSize = 96;
   int maxObstacles = 256;    // carving obstacles alive at once
+
+  friend bool operator==(const NavMeshBuildSettings&, const NavMeshBuildSettings&) = default;
 };
 
 class NavMeshBuilder {

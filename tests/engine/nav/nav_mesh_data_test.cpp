@@ -80,6 +80,31 @@ TEST(NavMeshBake, TopsCoveredByObstaclesAreCutOutOfTheFloor) {
   EXPECT_NEAR(hit.position.y, 0, 0.15f);
 }
 
+// Bakes of the same geometry share their rasterised tiles: a changed level must still bake its
+// own mesh, and carving one mesh must leave the next bake of that level whole.
+TEST(NavMeshBake, ABakeAgainIsWholeAndAChangedLevelBakesItsOwn) {
+  NavGeometry open;
+  AddFloor(open);
+  NavGeometry blocked = open;
+  AddBox(blocked, {0, 0.5f, 0}, {4, 1, 4}, false);
+  const auto standsAtCentre = [](NavMeshData& mesh) {
+    NavMeshHit hit;
+    return mesh.SamplePosition({0, 0.2f, 0}, hit, 0.5f, NAV_ALL_AREAS);
+  };
+
+  auto first = Bake(open);
+  ASSERT_TRUE(standsAtCentre(*first));
+  ASSERT_NE(first->AddCylinderObstacle({0, 0, 0}, 2, 2), 0u);
+  first->UpdateCarving();
+  EXPECT_FALSE(standsAtCentre(*first)) << "the carve took the centre";
+
+  auto changed = Bake(blocked);
+  EXPECT_FALSE(standsAtCentre(*changed)) << "the block's level baked as the open one";
+  auto again = Bake(open);
+  EXPECT_TRUE(standsAtCentre(*again)) << "the carve of the first mesh reached the next bake";
+  EXPECT_EQ(again->PolygonCount(), Bake(open)->PolygonCount());
+}
+
 TEST(NavMeshSample, HonoursItsRadiusAsASphereNotABox) {
   NavGeometry g;
   AddFloor(g);

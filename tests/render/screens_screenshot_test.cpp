@@ -1,6 +1,7 @@
 // The screens as a player meets them in the window, drawn by Mesa's software renderer and
-// written to the build folder: the lobby, the settings, the role choice, the pause screen, the
-// match's HUD with the minimap, and both result screens. Each picture is checked for the
+// written to the build folder: the lobby, the settings, the controls, the role choice and the
+// reveal, the pause screen, the match's HUD with the minimap, the big radar, and both result
+// screens. Each picture is checked for the
 // screen's own colours where the screen puts them, and for not being a blank frame.
 //
 // HH_SCREENSHOT_SIZE=1280x720 (or 1920x1080) draws them larger, to look at; the checks hold at
@@ -8,43 +9,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "characters/character.h"
 #include "controls/radar/radar_controller.h"
 #include "core/enum_uti.h"
-#include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
-#include "game/boot.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
 #include "picture_checks.h"
-#include "platform/services.h"
-#include "presentation/view_rig.h"
-#include "support/temp_dir.h"
-#include "ui/hud/match_hud.h"
+#include "shipped_game_shot.h"
 #include "ui/ui_controller.h"
 
 namespace {
 
 using hh::GameState;
 using render::Picture;
-using render_test::At;
+using render_test::Box;
 using render_test::Count;
+using render_test::Near;
 using render_test::Rgb;
-
-struct Size {
-  int width = render_test::WIDTH, height = render_test::HEIGHT;
-};
-
-Size ShotSize() {
-  Size size;
-  if (const char* wanted = std::getenv("HH_SCREENSHOT_SIZE")) std::sscanf(wanted, "%dx%d", &size.width, &size.height);
-  return size;
-}
 
 GameState State() { return hh::GameManager::Instance()->GameStateController->CurrentGameState(); }
 
@@ -52,36 +36,19 @@ GameState State() { return hh::GameManager::Instance()->GameStateController->Cur
 // game has been in its current state.
 using Script = std::function<void(int frame, int inState)>;
 
-// The shipped game, booted as the program boots it, run `frames` frames under `script`.
+// The shipped game run `frames` frames under `script`, which starts once the level stands.
 Picture Shoot(const std::string& name, int frames, const Script& script) {
-  testing_support::TempDir data;
-  Picture picture;
-  {
-    engine::Engine engine;
-    hh::BootOptions boot;
-    boot.dataDir = data.path();
-    boot.contentDir = HH_SOURCE_CONTENT_DIR;
-    auto services = hh::Boot(engine, boot);
-    EXPECT_NE(services, nullptr);
-    if (!services) return picture;
-    hh::ViewRig::Create(engine);
-    hh::MatchHud::Create(engine);
-    int frame = 0, inState = 0;
-    GameState last = GameState::LOBBY;
-    const Size size = ShotSize();
-    picture = render_test::RunAndRead(engine, name, frames, [&] {
-      ++frame;
-      const hh::GameManager* game = hh::GameManager::Instance();
-      const bool ready = game && game->CurrentLevelManager() && !game->IsLevelLoading;
-      if (!ready) return;
-      inState = State() == last ? inState + 1 : 0;
-      last = State();
-      script(frame, inState);
-    }, size.width, size.height);
-    services.reset();
-  }
-  engine::Prefs::Close();
-  return picture;
+  int frame = 0, inState = 0;
+  GameState last = GameState::LOBBY;
+  return render_test::ShootShippedGame(name, frames, [&] {
+    ++frame;
+    const hh::GameManager* game = hh::GameManager::Instance();
+    const bool ready = game && game->CurrentLevelManager() && !game->IsLevelLoading;
+    if (!ready) return;
+    inState = State() == last ? inState + 1 : 0;
+    last = State();
+    script(frame, inState);
+  });
 }
 
 hh::UiController& Ui() { return *hh::UiController::Instance(); }
@@ -105,10 +72,6 @@ void KillSide(bool humans) {
   }
 }
 
-// Fractions of the picture, so the boxes hold at any size.
-struct Box {
-  float x0, y0, x1, y1;
-};
 template <class Test>
 int CountIn(const Picture& p, Box b, Test test) {
   return Count(p, static_cast<int>(b.x0 * p.width), static_cast<int>(b.y0 * p.height), static_cast<int>(b.x1 * p.width),
@@ -116,9 +79,6 @@ int CountIn(const Picture& p, Box b, Test test) {
 }
 int Area(const Picture& p, Box b) { return static_cast<int>((b.x1 - b.x0) * p.width * (b.y1 - b.y0) * p.height); }
 
-bool Near(Rgb c, float r, float g, float b, float tolerance = 0.12f) {
-  return std::abs(c.r - r) < tolerance && std::abs(c.g - g) < tolerance && std::abs(c.b - b) < tolerance;
-}
 auto Orange = [](Rgb c) { return Near(c, 0.95f, 0.66f, 0.23f); };   // play, resume, collect
 auto Green = [](Rgb c) { return Near(c, 0.25f, 0.75f, 0.42f); };    // what a video pays
 auto White = [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };

@@ -37,7 +37,7 @@ const char* UIUpgradePanel::StatName(Stats::Type type) {
 
 void UIUpgradePanel::Build() {
   modal = false;  // beside the lobby, whose buttons stay reachable
-  engine::GameObject& panel = widgets::Element(gameObject(), "Panel", {1, 0.5f}, {-240, -60}, {520, 5 * ROW_HEIGHT});
+  engine::GameObject& panel = widgets::Element(gameObject(), "Panel", {1, 0.5f}, {-240, 150}, {520, 5 * ROW_HEIGHT});
   engine::Handle<UIUpgradePanel> self(this);
   for (int i = 0; i < STATS_TYPE_COUNT; ++i) {
     const auto type = static_cast<Stats::Type>(i);

@@ -21,7 +21,7 @@
 #include "game/level_manager.h"
 #include "game/rules/rules_manager.h"
 #include "quests/side_quest_manager.h"
-#include "services/ads_manager.h"
+#include "services/inter_ingame.h"
 #include "services/vantor_remote_config.h"
 
 namespace hh {
@@ -215,7 +215,8 @@ void LevelManager::CheckTimeShowAdInter() {
   timeShowAd += engine::Time::deltaTime();
   const bool due = timeShowAd > IN_LEVEL_AD_INTERVAL || timeShowAd < 0;
   const GameManager* game = GameManager::Instance();
-  if (due && game && !game->IsCapInter()) AdsManager::Instance().ShowInLevelCountdown();
+  if (!due || !game || game->IsCapInter()) return;
+  if (InterIngame* countdown = InterIngame::Instance()) countdown->Show();
 }
 
 void LevelManager::ShowAdsInGame() {
@@ -228,7 +229,7 @@ void LevelManager::ShowAdsInGame() {
 
 void LevelManager::ResetTimeShowAd() {
   timeShowAd = 0;
-  AdsManager::Instance().CancelShowInter();
+  if (InterIngame* countdown = InterIngame::Instance()) countdown->CancelShowInter();
 }
 
 }  // namespace hh

@@ -243,7 +243,7 @@ Autopilot::Intent Autopilot::Survive(hh::Character& player) {
 }
 
 bool Autopilot::PursueQuest(hh::Character& player, Intent& intent) {
-  const QuestObjective* objective = quest_.Nearest(player.gameObject().engine(), player.transform().position());
+  const QuestObjective* objective = quest_.Nearest(player.transform().position());
   if (!objective) return false;
   const float distance = FlatDistance(player.transform().position(), objective->position);
   intent.goal = objective->position;

@@ -4,37 +4,17 @@
 
 #include "characters/character.h"
 #include "collectibles/breakable_object.h"
-#include "collectibles/quest_key.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "game/level_manager.h"
-#include "quests/collection_quest.h"
 #include "quests/objective_quests.h"
-#include "quests/quest_target.h"
-#include "quests/rescue_quests.h"
+#include "quests/side_quest.h"
 #include "quests/side_quest_manager.h"
 
 namespace autopilot {
 namespace {
-
-// The things spread for a collection quest that are still lying about.
-void AddUntaken(const hh::CollectionQuest& quest, std::vector<QuestObjective>& out) {
-  for (const auto& handle : quest.Targets()) {
-    const engine::GameObject* target = handle.Get();
-    if (target && target->activeInHierarchy() && !quest.IsTaken(*target)) out.push_back({target->transform().position()});
-  }
-}
-
-void AddUntakenKeys(const engine::Engine& engine, std::vector<QuestObjective>& out) {
-  std::vector<hh::QuestKey*> keys;
-  engine.FindObjectsOfType(keys);
-  for (const hh::QuestKey* key : keys) {
-    if (!key->IsTaken()) out.push_back({key->transform().position()});
-  }
-}
 
 // Where a shot or a blow lands on the target: the middle of the box that stands for it whole.
 engine::Vector3 BodyCentre(const engine::GameObject& object) {
@@ -42,14 +22,6 @@ engine::Vector3 BodyCentre(const engine::GameObject& object) {
   const engine::BoxCollider* box = breakable ? breakable->collider.Get() : nullptr;
   if (!box) return object.transform().position();
   return box->transform().TransformPoint(box->center());
-}
-
-void AddUnbrokenTargets(const engine::Engine& engine, std::string_view kind, std::vector<QuestObjective>& out) {
-  std::vector<hh::QuestTarget*> targets;
-  engine.FindObjectsOfType(targets);
-  for (const hh::QuestTarget* target : targets) {
-    if (target->quest == kind && !target->IsReported()) out.push_back({BodyCentre(target->gameObject()), true});
-  }
 }
 
 bool AnyoneButThePlayerAlive() {
@@ -68,36 +40,28 @@ bool IsEarly(const hh::ObjectiveQuest& quest) {
 
 }  // namespace
 
-std::vector<QuestObjective> OpenQuestObjectives(const engine::Engine& engine) {
+std::vector<QuestObjective> OpenQuestObjectives() {
   std::vector<QuestObjective> open;
   const hh::SideQuestManager* manager = hh::SideQuestManager::Instance();
   const hh::SideQuest* quest = manager ? manager->CurrentQuest() : nullptr;
   if (!quest || !quest->gameObject().activeInHierarchy()) return open;
-  if (const auto* collection = dynamic_cast<const hh::CollectionQuest*>(quest)) {
-    AddUntaken(*collection, open);
-    return open;
-  }
+  hh::QuestGoal goal;
+  manager->CurrentGoal(goal);
+  const bool breakIt = goal.action == hh::QuestGoal::Action::Break;
+  if (!breakIt && goal.action != hh::QuestGoal::Action::Take) return open;
   const auto* objective = dynamic_cast<const hh::ObjectiveQuest*>(quest);
-  if (objective && objective->IsObjectiveDone()) return open;
-  const auto* keyQuest = dynamic_cast<const hh::KeyQuest*>(quest);
-  if (keyQuest && keyQuest->IsCompleted()) return open;
-  if (keyQuest || dynamic_cast<const hh::FindQuest*>(quest)) {
-    AddUntakenKeys(engine, open);
-  } else {
-    // The breaking quests name their targets by their own kind; the others have none.
-    AddUnbrokenTargets(engine, quest->KindName(), open);
-  }
-  if (objective && IsEarly(*objective)) {
-    for (QuestObjective& each : open) each.early = true;
+  const bool early = objective && IsEarly(*objective);
+  for (const engine::GameObject* target : goal.targets) {
+    open.push_back({breakIt ? BodyCentre(*target) : target->transform().position(), breakIt, early});
   }
   return open;
 }
 
-const QuestObjective* QuestObjectives::Nearest(const engine::Engine& engine, const engine::Vector3& from) {
+const QuestObjective* QuestObjectives::Nearest(const engine::Vector3& from) {
   const float now = engine::Time::time();
   if (now - lookedAt_ > LOOK_SECONDS || now < lookedAt_) {
     lookedAt_ = now;
-    open_ = OpenQuestObjectives(engine);
+    open_ = OpenQuestObjectives();
   }
   const QuestObjective* nearest = nullptr;
   float best = std::numeric_limits<float>::max();

@@ -1,15 +1,11 @@
 #pragma once
-// What the running side quest asks of the player, as places on the map: a key card, a letter or
-// a coin box to walk onto, or a computer, a safe or a plant to break. The autopilot reads them
-// here and reaches them with the controls like anything else.
+// What the running side quest asks of the player (its goal), as places on the map: a key card, a
+// letter or a coin box to walk onto, or a computer, a safe or a plant to break. The autopilot
+// reads them here and reaches them with the controls like anything else.
 
 #include <vector>
 
 #include "engine/math/math.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace autopilot {
 
@@ -24,14 +20,14 @@ struct QuestObjective {
 
 // Every objective the running quest still waits for; empty with no quest, a quest that asks for
 // nothing (elimination) or one already done.
-std::vector<QuestObjective> OpenQuestObjectives(const engine::Engine& engine);
+std::vector<QuestObjective> OpenQuestObjectives();
 
 class QuestObjectives {
  public:
   static constexpr float LOOK_SECONDS = 0.5f;  // the level is searched no more often than this
 
   // The open objective nearest `from`, or null.
-  const QuestObjective* Nearest(const engine::Engine& engine, const engine::Vector3& from);
+  const QuestObjective* Nearest(const engine::Vector3& from);
 
  private:
   std::vector<QuestObjective> open_;

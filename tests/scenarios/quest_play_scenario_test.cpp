@@ -88,7 +88,7 @@ TEST_P(QuestPlayScenario, TheAutopilotDoesTheQuestAndWins) {
   world.PlayQuestAt(Role::Human, DISPLAY_LEVEL);
   ASSERT_STREQ(world.manager().CurrentKind(), c.kind);
   for (hh::Character* monster : world.Others(false)) HoldOutOfTheWay(*monster);
-  ASSERT_FALSE(autopilot::OpenQuestObjectives(world.engine).empty()) << "the quest asks nothing of the player";
+  ASSERT_FALSE(autopilot::OpenQuestObjectives().empty()) << "the quest asks nothing of the player";
   hh::SideQuest& quest = *world.manager().CurrentQuest();
   if (auto* objective = dynamic_cast<hh::ObjectiveQuest*>(&quest)) CloseTheEarlyWindow(*objective);
   const int frames = static_cast<int>(world.level().levelTime * 60);

@@ -36,7 +36,7 @@ struct MatchRecord {
 // The role a record names, if it names one.
 std::optional<hh::Role> RoleNamed(std::string_view name);
 
-// The fields a scoreboard line gives ("match 3: level 1 role Kira quest 0 result win duration
+// The fields a scoreboard line gives ("match 3: level 1 role Kira quest Kill objective open result win duration
 // 24.0s gold 2 boosters 0 kills ..."), over `record`; false when `line` is not such a line.
 // Fields it does not know are passed over, so the line may grow.
 bool ReadMatchLine(std::string_view line, MatchRecord& record);

@@ -6,6 +6,7 @@
 #include "game/game_fsm.h"
 #include "game/game_manager.h"
 #include "game/level_manager.h"
+#include "quests/side_quest_manager.h"
 #include "weapons/character_weapon_manager.h"
 #include "weapons/weapon.h"
 
@@ -79,9 +80,12 @@ void MatchReport::End(hh::LevelResult result) {
   RoleTally& tally = byRole_[current_.playerRole];
   ++tally.played;
   tally.won += result == hh::LevelResult::Win;
-  std::fprintf(out_, "match %d: level %d role %s quest %d result %s duration %.1fs gold %d boosters %d kills", ended_,
-               current_.level, hh::RoleName(current_.playerRole), current_.quest, ResultName(result), seconds, gold,
-               current_.boosters);
+  const hh::SideQuestManager* quests = hh::SideQuestManager::Instance();
+  const char* quest = quests ? quests->CurrentKind() : "None";
+  const bool questDone = quests && quests->IsCurrentQuestCompleted();
+  std::fprintf(out_, "match %d: level %d role %s quest %s objective %s result %s duration %.1fs gold %d boosters %d kills",
+               ended_, current_.level, hh::RoleName(current_.playerRole), quest, questDone ? "done" : "open",
+               ResultName(result), seconds, gold, current_.boosters);
   if (current_.killsByWeapon.empty()) std::fprintf(out_, " none");
   for (const auto& [kind, count] : current_.killsByWeapon) std::fprintf(out_, " %s=%d", kind.c_str(), count);
   std::fprintf(out_, "\n");

@@ -1,6 +1,6 @@
 #pragma once
-// The headless scoreboard: one line per match (level, the player's role, the side quest, the
-// result, its length in game seconds, the gold the player picked up, the boosters used, kills by
+// The headless scoreboard: one line per match (level, the player's role, the side quest's kind
+// and whether its objective was done, the result, its length in game seconds, the gold the player picked up, the boosters used, kills by
 // weapon kind) and a summary at the end.
 
 #include <cstdio>
@@ -31,7 +31,6 @@ class MatchReport {
   struct Match {
     int level = 0;
     hh::Role playerRole = hh::Role::Human;
-    int quest = 0;
     float startTime = 0;
     int startGold = 0;
     int boosters = 0;

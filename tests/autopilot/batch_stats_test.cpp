@@ -18,10 +18,10 @@ using autopilot::MatchRecord;
 TEST(BatchStatsTest, AScoreboardLineIsReadFieldByField) {
   MatchRecord record;
   ASSERT_TRUE(autopilot::ReadMatchLine(
-      "match 3: level 12 role Kira quest 4 result win duration 24.0s gold 7 boosters 2 bombs 3 kills KiraClaws=3", record));
+      "match 3: level 12 role Kira quest Find objective done result win duration 24.0s gold 7 boosters 2 kills KiraClaws=3", record));
   EXPECT_EQ(record.level, 12);
   EXPECT_EQ(record.role, "Kira");
-  EXPECT_EQ(record.quest, "4");
+  EXPECT_EQ(record.quest, "Find");
   EXPECT_EQ(record.result, "win");
   EXPECT_EQ(record.gold, 7);
   EXPECT_EQ(record.boosters, 2);
@@ -46,7 +46,7 @@ TEST(BatchStatsTest, LinesThatAreNoScoreboardLineAreLeftAlone) {
 TEST(BatchStatsTest, AWorkersFirstMatchTakesItsNumberInTheBatch) {
   const std::string text =
       "frame 1: state LOBBY\nmatch on level 3 (display level 7): player Human\n"
-      "match 1: level 3 role Human quest 0 result lose duration 9.0s gold 0 boosters 0 kills none\nframe 9: state LOBBY\n";
+      "match 1: level 3 role Human quest Kill objective open result lose duration 9.0s gold 0 boosters 0 kills none\nframe 9: state LOBBY\n";
   const std::string renumbered = autopilot::RenumberMatchLine(text, 17);
   EXPECT_NE(renumbered.find("\nmatch 17: level 3 role Human"), std::string::npos) << renumbered;
   EXPECT_NE(renumbered.find("match on level 3"), std::string::npos);

@@ -37,7 +37,18 @@ bool ReadSound(engine::LoadContext& context, engine::GameObject& object, const e
 
 engine::ComponentReaderRegistration reader("Collectible", [](engine::GameObject& object, const engine::Json& fields,
                                                              engine::LoadContext& context) {
-  auto& collectible = object.AddComponent<Collectible>();
+  ReadCollectibleFields(object.AddComponent<Collectible>(), object, fields, context);
+});
+
+bool IsPlaying() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->GameStateController && game->GameStateController->CurrentGameState() == GameState::IN_GAME;
+}
+
+}  // namespace
+
+void ReadCollectibleFields(Collectible& collectible, engine::GameObject& object, const engine::Json& fields,
+                           engine::LoadContext& context) {
   collectible.parameter = ReadCollectibleParameterField(context, object, fields, "parameter");
   if (!collectible.parameter) context.Error(object, "parameter", "a collectible needs its kind");
   ReadSound(context, object, fields, collectible.collectSFX);
@@ -48,14 +59,7 @@ engine::ComponentReaderRegistration reader("Collectible", [](engine::GameObject&
   }
   content::ObjectRef(context, object, fields, "model", collectible, &Collectible::model);
   content::ComponentRef<engine::Collider>(context, object, fields, "collider", collectible, &Collectible::collider);
-});
-
-bool IsPlaying() {
-  const GameManager* game = GameManager::Instance();
-  return game && game->GameStateController && game->GameStateController->CurrentGameState() == GameState::IN_GAME;
 }
-
-}  // namespace
 
 bool Collectible::IsAlive() const {
   const engine::GameObject* shown = model.Get();

@@ -8,6 +8,7 @@
 // Content fields: parameter (data asset name), collectSFX (NONE, PICK_COIN, COLLECT_SPEED,
 // COLLECT_KEY), collectFX (template, optional), model and collider (object paths).
 
+#include "engine/assets/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -59,5 +60,10 @@ class Collectible : public engine::Component {
   engine::Routine RespawnAfter(float seconds);
   engine::Routine SpawnWhenPlaying(float seconds);
 };
+
+// Reads the Collectible's own content fields onto `collectible` (the kinds built on it read
+// theirs after).
+void ReadCollectibleFields(Collectible& collectible, engine::GameObject& object, const engine::Json& fields,
+                           engine::LoadContext& context);
 
 }  // namespace hh

@@ -2,6 +2,7 @@
 points side quests put their objects at."""
 
 import math
+import random
 
 import palette as P
 from gameplay import _claim, _spots
@@ -87,6 +88,7 @@ def teleport_pair(plan, rng, group, index):
 # What the spawners lay out: gold in trails, rings and scatters for the player to run along, and
 # the power-ups on single spots, a different mix on every level.
 GOLD = "CollectibleGold"
+RAINBOW = "CollectibleRainbow"
 POWER_UPS = ["CollectibleSpeed", "CollectibleShield", "CollectibleInvisible", "CollectibleReduceDetectRange",
              "CollectibleStealth"]
 
@@ -116,6 +118,11 @@ def pickups(level, plan, rng, spots):
     for rect, y, _ in rooms[:level.area_pickups]:
         group.numbered("Area", position=(round(rect.cx, 2), y, round(rect.cz, 2))).add(
             "RectangleSpawner", amount=3, size=[round(rect.w - 2, 2), 0, round(rect.d - 2, 2)], collectibleParameter=GOLD)
+    # The rainbow that runs away, one a level from the second on (the first teaches the plain
+    # pickups), from a random stream of its own: nothing else of a level moves for it.
+    rainbows = 1 if level.number > 1 else 0
+    for p in _spots(plan, random.Random(level.seed * 17 + 3), rainbows, clearance=1.5, spacing=8.0, floors=[0.0]):
+        group.numbered("Rainbow", position=p).add("DirectSpawner", collectibleParameter=RAINBOW)
 
 
 def free_line(plan, rng, length=10.0, tries=200):

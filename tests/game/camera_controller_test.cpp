@@ -1,4 +1,4 @@
-// The camera's states through a real match on the first shipped level: the lobby glide, the zoom
+// The camera's states through a real match on a shipped level: the lobby glide, the zoom
 // from there into the player's eyes during the count-down, first person in play, the pull-back
 // when the match is decided (stopping at a wall), and the recoil's kick.
 
@@ -20,7 +20,11 @@ using hh::CameraState;
 
 class CameraTest : public ::testing::Test {
  protected:
-  CameraTest() : f([](hh::BootOptions& o) { o.contentDir = HH_SOURCE_CONTENT_DIR; }) {}
+  // Level 2: the first level may be the tutorial, whose player is always its monster.
+  CameraTest() : f([](hh::BootOptions& o) {
+    o.contentDir = HH_SOURCE_CONTENT_DIR;
+    o.startLevel = 2;
+  }) {}
   CameraController& camera() { return *CameraController::Instance(); }
   float DistanceToEye() {
     return engine::Distance(camera().transform().position(), f.player().perspectiveCamera->transform().position());

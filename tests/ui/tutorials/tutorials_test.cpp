@@ -122,8 +122,11 @@ struct TutorialLevel : testing_support::TempDir {
     std::stringstream text;
     text << std::ifstream(level).rdbuf();
     std::string json = text.str();
-    const std::string from_ = "\"type\": \"LevelManager\",";
-    json.replace(json.find(from_), from_.size(), "\"type\": \"LevelTutorialManager\", \"tutorialPlayerRole\": \"Kira\",");
+    // The shipped first level may be the tutorial already; a plain one is made into it.
+    const std::string plain = "\"type\": \"LevelManager\",";
+    if (const size_t at = json.find(plain); at != std::string::npos) {
+      json.replace(at, plain.size(), "\"type\": \"LevelTutorialManager\", \"tutorialPlayerRole\": \"Kira\",");
+    }
     std::ofstream(level) << json;
   }
 };

@@ -158,6 +158,28 @@ void Simulation::PlaceStandalone(SimObject& object, const WorldShape& shape) {
   parts_->world.updateSingleAabb(object.object.get());
 }
 
+// A part that changed only its layer keeps its place in the compound: the body's broadphase
+// group changes where it stands, so a door leaf swinging open (and so changing layer) builds
+// nothing again.
+bool Simulation::RelayerPart(SimBody& body, Collider& collider, const WorldShape& shape) {
+  const auto it = std::find(body.children.begin(), body.children.end(), Handle<Collider>(collider));
+  if (it == body.children.end()) return false;
+  const auto i = static_cast<size_t>(it - body.children.begin());
+  const btTransform bodyPose = PoseOfBody(*body.rigidbody);
+  if (!SamePose(bodyPose.inverse() * PoseOf(shape), body.childPoses[i], bodyPose.getOrigin().length()) ||
+      !SameSize(shape, body.childWorldShapes[i])) {
+    return false;
+  }
+  body.childLayers[i] = collider.gameObject().layer();
+  body.layers = LayerBit(body.rigidbody->gameObject().layer());
+  for (int layer : body.childLayers) body.layers |= LayerBit(layer);
+  if (btBroadphaseProxy* proxy = body.bt().getBroadphaseHandle()) {
+    proxy->m_collisionFilterGroup = body.layers;
+    parts_->world.getPairCache()->cleanProxyFromPairs(proxy, parts_->world.getDispatcher());
+  }
+  return true;
+}
+
 void Simulation::Refile(int slot, Collider& collider, const WorldShape& shape, bool valid) {
   const auto index = static_cast<size_t>(slot);
   if (index >= standalone_.size()) {
@@ -172,7 +194,10 @@ void Simulation::Refile(int slot, Collider& collider, const WorldShape& shape, b
     DetachStandalone(slot);
     // A solid part of a body moves with it: the compound changes only when the part moved within
     // the body, changed size or layer.
-    if (owner >= 0 && !BuiltAsPart(*bodies_[static_cast<size_t>(owner)], collider, shape)) MarkBodyDirty(owner, true);
+    if (owner >= 0) {
+      SimBody& body = *bodies_[static_cast<size_t>(owner)];
+      if (!BuiltAsPart(body, collider, shape) && !RelayerPart(body, collider, shape)) MarkBodyDirty(owner, true);
+    }
     return;
   }
 

@@ -113,6 +113,8 @@ class Simulation {
   void ReportContacts();
   // `shapeChanged`: its colliders changed, not only its settings.
   void MarkBodyDirty(int body, bool shapeChanged);
+  // The part's new layer into the body as it stands; false when the part moved or changed size.
+  bool RelayerPart(SimBody& body, Collider& collider, const WorldShape& shape);
   int OwnerBody(const Collider& collider) const;
   void DetachStandalone(int slot);
   void PlaceStandalone(SimObject& object, const WorldShape& shape);

@@ -29,7 +29,8 @@ Vector3 Walk(int k, int frame) {
 // character controllers walking through Move, a trigger carried by a kinematic body, and a
 // crate made of a turned part off its centre, pushed off-centre every fixed step so that it
 // tumbles, drifting without gravity far from the origin (where ragdolls that fell out of a level
-// end up); rays and overlaps every frame.
+// end up); a door leaf on a kinematic body that changes layer as it opens and shuts; rays and
+// overlaps every frame.
 class BusyLevel {
  public:
   BusyLevel() {
@@ -59,6 +60,13 @@ class BusyLevel {
     part.transform().SetLocalPosition({0.3f, 0.1f, -0.2f});
     part.transform().SetLocalRotation(Euler(10, 35, 5));
     part.AddComponent<BoxCollider>().SetSize({1, 0.6f, 0.8f});
+
+    GameObject& doorObject = engine.CreateGameObject("Door");
+    doorObject.transform().SetPosition({10, 1.5f, -12});
+    doorObject.AddComponent<Rigidbody>().SetIsKinematic(true);
+    leaf = &engine.CreateGameObject("Leaf", &doorObject.transform());
+    leaf->SetLayer(Layers::Door);
+    leaf->AddComponent<BoxCollider>().SetSize({2, 3, 0.2f});
   }
 
   void Frame() {
@@ -70,6 +78,8 @@ class BusyLevel {
     kinematic->MovePosition(Vector3(0, 1, 6) + Walk(0, frame));
     const Vector3 push = 30.0f * Vector3(std::cos(0.05f * static_cast<float>(frame)), 0.2f * std::sin(0.03f * static_cast<float>(frame)), 0);
     crate->AddForceAtPosition(push, crate->transform().position() + Vector3(0, 0.3f, 0.2f));
+    // An open leaf stops blocking sight by changing layer, and shuts again.
+    if (frame % 30 == 0) leaf->SetLayer(leaf->layer() == Layers::Door ? Layers::House : Layers::Door);
     for (int k = 0; k < kWalkers; ++k) {
       const Vector3 from(-40.0f + 4.0f * static_cast<float>(k), 1, -20);
       rayHits += Physics::Raycast(from, Vector3(0.1f, 0, 1), 30, LayerMask::Bit(Layers::Player));
@@ -84,6 +94,7 @@ class BusyLevel {
   std::vector<CharacterController*> controllers;
   Rigidbody* kinematic = nullptr;
   Rigidbody* crate = nullptr;
+  GameObject* leaf = nullptr;
   Collider* buffer[16] = {};
   int frame = 0;
   int rayHits = 0;

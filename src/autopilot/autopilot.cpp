@@ -40,6 +40,7 @@ constexpr float WANDER_SECONDS = 8;
 constexpr float REPATH_SECONDS = 0.5f;
 constexpr float CORNER_REACHED = 0.6f;
 constexpr float MELEE_REACH = 2.5f;
+constexpr float LONG_SHOT = 12;           // farther off, a gunner walks nearer before it shoots
 constexpr float CLOSE_DANGER = 6;          // nearer than this a gunner runs instead of aiming
 constexpr float PICKUP_LOOK_SECONDS = 1;   // how often the pickups lying about are looked up
 constexpr float PICKUP_TAKEN = 0.3f;       // a pickup this close is being taken
@@ -207,7 +208,7 @@ Autopilot::Intent Autopilot::Survive(hh::Character& player) {
   hh::ai::GunReading gun;
   const bool loaded = hh::ai::ReadEquippedGun(player, gun) && gun.bullets > 0;
   if (loaded) {
-    hh::Character* target = NearestEnemy(player, gun.range, InLineOfFire);
+    hh::Character* target = NearestEnemy(player, std::min(gun.range, LONG_SHOT), InLineOfFire);
     if (target && DistanceTo(player, *target) > CLOSE_DANGER) {
       intent.aimAt = target->transform().position();
       intent.attack = true;

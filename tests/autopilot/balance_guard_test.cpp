@@ -1,9 +1,10 @@
 // The balance guard: a small fixed batch of the shipped content, played by the autopilot, must
 // keep its win rates and match lengths inside the bands below, so a content change that tips
-// the game over fails here. The bands are wide on purpose, set around the figures of the
-// content as it stands (the humans' side wins about three matches in four, the monsters' nearly
-// all, matches run about 0.4 of their clock and none past 1.6 of it at this seed); the balance
-// work narrows them as it tunes the content.
+// the game over fails here. The bands are set around what this batch gives with and without
+// the levels' deciding side quests (each side wins one match in two to three in four, matches
+// run about two thirds of their clock, the longest decided one a little over three times it)
+// and are wider than those figures by about a tenth; the full figures come from 200-match
+// batches (hidehunt --headless --autoplay --matches 200 --jobs K --stats FILE).
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,19 @@ double MeanLength(const Records& records) {
   return records.empty() ? -1 : sum / static_cast<double>(records.size());
 }
 
+bool Undecided(const MatchRecord& r) { return r.result == "abandoned" || r.result == "undecided"; }
+
+// Of the matches that reached a result: an abandoned one is counted on its own.
 double LongestLength(const Records& records) {
   double longest = 0;
-  for (const MatchRecord& r : records) longest = std::max(longest, static_cast<double>(r.durationRatio()));
+  for (const MatchRecord& r : records) {
+    if (!Undecided(r)) longest = std::max(longest, static_cast<double>(r.durationRatio()));
+  }
   return longest;
 }
 
 double Abandoned(const Records& records) {
-  return static_cast<double>(std::count_if(records.begin(), records.end(), [](const MatchRecord& r) {
-    return r.result == "abandoned" || r.result == "undecided";
-  }));
+  return static_cast<double>(std::count_if(records.begin(), records.end(), Undecided));
 }
 
 struct Band {
@@ -66,10 +70,10 @@ struct Band {
 
 // The one table of the bands.
 const Band BANDS[] = {
-    {"the human side's win rate", [](const Records& r) { return WinRate(r, true); }, 0.40, 1.00},
-    {"the monster side's win rate", [](const Records& r) { return WinRate(r, false); }, 0.40, 1.00},
-    {"the mean match length, in parts of the level time", MeanLength, 0.15, 1.20},
-    {"the longest match, in parts of the level time", LongestLength, 0.00, 6.00},
+    {"the human side's win rate", [](const Records& r) { return WinRate(r, true); }, 0.45, 0.90},
+    {"the monster side's win rate", [](const Records& r) { return WinRate(r, false); }, 0.40, 0.80},
+    {"the mean match length, in parts of the level time", MeanLength, 0.30, 1.00},
+    {"the longest decided match, in parts of the level time", LongestLength, 0.00, 3.50},
     {"matches abandoned or left undecided", Abandoned, 0, 1},
 };
 

@@ -1,6 +1,7 @@
 // The economy's screens as a player meets them in the window: the lobby with the daily gift and
 // the player's look, the character shop, the lucky wheel, the event shop, the reward popup, the
-// key chests, the upgrades and the more-games panel. Each picture is checked for the screen's own
+// key chests, the upgrades, the more-games panel, a shop video's advert and its no-internet
+// message, and the consent question of a first start. Each picture is checked for the screen's own
 // colours where the screen puts them, and for not being a blank frame.
 //
 // HH_SCREENSHOT_SIZE=1280x720 (or 1920x1080) draws them larger, to look at; the checks hold at
@@ -10,15 +11,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "game/game_manager.h"
+#include "platform/platform_settings.h"
+#include "platform/services.h"
 #include "progression/economy.h"
 #include "progression/player_data_manager.h"
 #include "shipped_game_shot.h"
 #include "ui/lobby/economy_host.h"
 #include "ui/lobby/store_frames.h"
+#include "ui/shop/shop_character_view.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -32,14 +37,31 @@ using render_test::Rgb;
 // What a scenario does once the lobby stands: `inLobby` counts its frames from 1.
 using Script = std::function<void(hh::Economy& economy, int inLobby)>;
 
-Picture Shoot(const std::string& name, int frames, const Script& script) {
+Picture Shoot(const std::string& name, int frames, const Script& script,
+              render_test::StartUp startUp = render_test::StartUp::None,
+              const std::function<void(hh::BootOptions&)>& adjust = {}) {
   int inLobby = 0;
   return render_test::ShootShippedGame(name, frames, [&] {
     const hh::UiController* ui = hh::UiController::Instance();
     hh::Economy* economy = hh::EconomyHost::Get();
     if (!economy || !ui || !ui->IsShown(hh::Screen::MainLobby)) return;
     script(*economy, ++inLobby);
-  });
+  }, startUp, adjust);
+}
+
+// The shop opened and the second hat's video asked for, as its button asks.
+void AskForTheSecondHatsVideo() {
+  hh::StoreFrame* frame = hh::StoreFrames::Get(StoreScreen::ShopCharacter);
+  auto* view = frame ? frame->content->GetComponent<hh::ShopCharacterView>() : nullptr;
+  ASSERT_NE(view, nullptr);
+  view->OnClickAction(1, hh::TypeButtonBehavior::UNLOCK_BY_VIDEO);
+}
+
+Script ShopThenVideo() {
+  return [](hh::Economy&, int inLobby) {
+    if (inLobby == 5) hh::StoreFrames::Open(StoreScreen::ShopCharacter);
+    if (inLobby == 8) AskForTheSecondHatsVideo();
+  };
 }
 
 // Opens `screen` on the lobby's fifth frame, as its lobby button does.
@@ -139,6 +161,55 @@ TEST(EconomyScreenshot, TheUpgradesShowBesideTheLobbyWithTheirPrices) {
   ExpectDrawn(p);
   // The buy buttons' column, wherever the panel stands between the top bar and the lobby's foot.
   EXPECT_GT(Share(p, {0.77f, 0.33f, 0.86f, 0.58f}, Orange), 0.3f);
+}
+
+// The desktop's advert covers the window until the player closes it. A first start shows the
+// app-open advert once it has loaded (the player closes it when it lets them); then the shop's
+// video is asked for as soon as one is there.
+TEST(EconomyScreenshot, AShopVideoPlaysTheAdvertOverEverything) {
+  constexpr int FRAMES = 240;
+  auto quickAdverts = [](hh::BootOptions& boot) {
+    std::ofstream(boot.dataDir / platform::PlatformSettings::FILE_NAME) << R"({"adFillDelaySeconds": 0.5, "adDurationSeconds": 1.5})";
+  };
+  int frame = 0, inLobby = 0;
+  bool asked = false;
+  std::string lastAdvert;
+  const Picture p = render_test::ShootShippedGame("economy_shop_video.png", FRAMES, [&] {
+    platform::Services& services = platform::Services::Current();
+    platform::AdScreen& screen = services.adScreen();
+    if (screen.IsShowing() && screen.Showing()->placement == "app_open" && screen.Showing()->CanClose()) screen.Close();
+    if (++frame == FRAMES) lastAdvert = screen.IsShowing() ? screen.Showing()->placement : "";
+    const hh::UiController* ui = hh::UiController::Instance();
+    if (!ui || !ui->IsShown(hh::Screen::MainLobby)) return;
+    if (++inLobby == 5) hh::StoreFrames::Open(StoreScreen::ShopCharacter);
+    if (asked || inLobby < 8 || screen.IsShowing() || !services.ads().IsRewardedReady()) return;
+    asked = true;
+    AskForTheSecondHatsVideo();
+  }, render_test::StartUp::AgreeingToConsent, quickAdverts);
+  ExpectDrawn(p);
+  EXPECT_EQ(lastAdvert, "video_shop_hat");
+  auto dark = [](Rgb c) { return c.luminance() < 0.12f; };
+  EXPECT_GT(Share(p, {0.0f, 0.0f, 0.15f, 1.0f}, dark), 0.9f);        // the lobby's entries are covered
+  EXPECT_GT(Share(p, {0.3f, 0.24f, 0.7f, 0.32f}, Orange), 0.05f);    // "REWARDED VIDEO"
+  EXPECT_LT(Share(p, {0.35f, 0.34f, 0.4f, 0.42f}, Red), 0.01f);      // no hat shows through
+  EXPECT_LT(Share(p, {0.42f, 0.56f, 0.58f, 0.64f}, Orange), 0.05f);  // nor a "No Video!" message
+}
+
+// Without a network the video is refused at once, in words.
+TEST(EconomyScreenshot, OfflineAShopVideoSaysThereIsNoInternet) {
+  const Picture p = Shoot("economy_shop_offline.png", 120, ShopThenVideo(), render_test::StartUp::AgreeingToConsent,
+                          [](hh::BootOptions& boot) { boot.offline = true; });
+  ExpectDrawn(p);
+  EXPECT_GT(Share(p, {0.42f, 0.56f, 0.58f, 0.64f}, Orange), 0.6f);  // the message's OK
+  EXPECT_GT(Share(p, {0.4f, 0.42f, 0.6f, 0.47f}, White), 0.05f);    // "No Internet!"
+}
+
+// Nothing of the game's services starts before the player answers.
+TEST(EconomyScreenshot, AFirstStartAsksForConsentFirst) {
+  const Picture p = render_test::ShootShippedGame("economy_consent.png", 60, [] {}, render_test::StartUp::AskingForConsent);
+  ExpectDrawn(p);
+  EXPECT_GT(Share(p, {0.26f, 0.59f, 0.47f, 0.67f}, Orange), 0.6f);  // AGREE
+  EXPECT_GT(Share(p, {0.38f, 0.3f, 0.62f, 0.34f}, White), 0.05f);   // "YOUR DATA"
 }
 
 TEST(EconomyScreenshot, MoreGamesWithoutAServerSaysTheyAreOnTheirWay) {

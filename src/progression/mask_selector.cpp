@@ -62,6 +62,7 @@ void MaskSelector::ShowMask(int index) {
   if (index == index_ && (index < 0 || mask_)) return;
   if (engine::GameObject* old = mask_.Get()) gameObject().engine().Destroy(*old);
   mask_.Reset();
+  maskParts_.clear();
   index_ = -1;
   const PrefabStorage* storage = PrefabStorage::Instance();
   if (!storage || index < 0 || index >= static_cast<int>(storage->Hats.size()) || !storage->Hats[static_cast<size_t>(index)]) {
@@ -71,6 +72,9 @@ void MaskSelector::ShowMask(int index) {
   hat.transform().SetParent(&transform(), false);
   mask_ = &hat;
   index_ = index;
+  std::vector<engine::MeshRenderer*> parts;
+  hat.GetComponentsInChildren(parts, true);
+  maskParts_.assign(parts.begin(), parts.end());
   FollowHead();
 }
 
@@ -84,9 +88,9 @@ void MaskSelector::FollowHead() {
   figure->WorldJoints(joints);
   const engine::Matrix4 placement = HatPlacement(figure->plan(), joints);
   hat->transform().SetPositionAndRotation(engine::Vector3(placement[3]), glm::quat_cast(glm::mat3(placement)));
-  std::vector<engine::MeshRenderer*> parts;
-  hat->GetComponentsInChildren(parts, true);
-  for (engine::MeshRenderer* part : parts) part->shadowsOnly = figure->shadowsOnly;
+  for (const engine::Handle<engine::MeshRenderer>& handle : maskParts_) {
+    if (engine::MeshRenderer* part = handle.Get()) part->shadowsOnly = figure->shadowsOnly;
+  }
 }
 
 }  // namespace hh

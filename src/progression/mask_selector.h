@@ -4,6 +4,8 @@
 // drawn when its model starts. The hat is hidden wherever the body is (the player's own body in
 // first person), so it never sits in front of the player's eyes.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
@@ -12,6 +14,7 @@
 namespace engine {
 class GameObject;
 class FigureModel;
+class MeshRenderer;
 }  // namespace engine
 
 namespace hh {
@@ -37,6 +40,8 @@ class MaskSelector : public engine::Component {
 
   engine::Handle<engine::FigureModel> figure_;
   engine::Handle<engine::GameObject> mask_;
+  // The hat's renderers, gathered when it is put on: following the head runs every frame.
+  std::vector<engine::Handle<engine::MeshRenderer>> maskParts_;
   int index_ = -1;
   bool chosen_ = false;  // the player's re-dressing came before the model's start
 };

@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
@@ -151,12 +152,41 @@ void Teaser::Hide() {
   if (engine::Transform* visual = VisualRoot()) visual->SetLocalPosition(engine::Vector3(0));
 }
 
-void Teaser::StopJump() {
-  if (!jump_.IsNull()) gameObject().engine().tweens().Kill(jump_);
-  jump_ = {};
+// --- The jump ---------------------------------------------------------------------------------
+
+void Teaser::Jump(JumpLeg up, JumpLeg down, Landed landed) {
+  engine::Transform* model = VisualRoot();
+  if (!model) return;
+  jumping_ = true;
+  jumpStart_ = engine::Time::time();
+  jumpAbove_ = model->position();
+  jumpFrom_ = jumpAbove_.y;
+  up_ = up;
+  down_ = down;
+  landed_ = landed;
 }
 
-bool Teaser::IsJumping() const { return !jump_.IsNull(); }
+void Teaser::Update() {
+  if (jumping_) StepJump(engine::Time::time() - jumpStart_);
+}
+
+void Teaser::StepJump(float seconds) {
+  engine::Transform* model = VisualRoot();
+  if (!model) {
+    StopJump();
+    return;
+  }
+  const bool onTheWayUp = seconds < up_.seconds;
+  const JumpLeg& leg = onTheWayUp ? up_ : down_;
+  const float from = onTheWayUp ? jumpFrom_ : up_.height;
+  const float into = onTheWayUp ? seconds : seconds - up_.seconds;
+  const float t = leg.seconds > 0 ? engine::Clamp01(into / leg.seconds) : 1;
+  model->SetPosition(engine::Vector3(jumpAbove_.x, std::lerp(from, leg.height, engine::Evaluate(leg.ease, t)),
+                                     jumpAbove_.z));
+  if (onTheWayUp || t < 1) return;
+  StopJump();
+  if (landed_) landed_(*this);
+}
 
 // --- Death ------------------------------------------------------------------------------------
 

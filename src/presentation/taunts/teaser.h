@@ -32,8 +32,17 @@ class CollectibleParameter;
 class PortalOpener;
 class TeaserAction;
 
+// One leg of the teaser's jump: to a world height, over a time, on a curve.
+struct JumpLeg {
+  float height;
+  float seconds;
+  engine::Ease ease;
+};
+
 class Teaser : public engine::Component {
  public:
+  using Landed = void (*)(Teaser&);
+
   static constexpr float DROP_DISTANCE = 4;        // from the teaser to the point a drop aims at
   static constexpr float DROP_SEARCH_RADIUS = 15;  // how far from that point the mesh is searched
 
@@ -54,6 +63,8 @@ class Teaser : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Steps the running jump.
+  void Update() override;
   void OnDestroy() override;
 
   // The character's model: what jumps in and out of the hatch.
@@ -61,10 +72,13 @@ class Teaser : public engine::Component {
   engine::Vector3 HidingSpotPosition() const;
   // Back under the lid: the jump stopped, the character and its model at the hiding spot.
   void Hide();
-  // The running jump (none: null), stopped at once where it stands.
-  void StopJump();
-  void SetJump(engine::TweenId jump) { jump_ = jump; }
-  bool IsJumping() const;
+  // The model goes up one leg and down the other, straight above where it stands, and
+  // `landed` runs when both are done. The teaser steps the jump itself, every frame from its
+  // own clock, so that a pop in a running match builds nothing.
+  void Jump(JumpLeg up, JumpLeg down, Landed landed);
+  // The running jump, stopped at once where it stands.
+  void StopJump() { jumping_ = false; }
+  bool IsJumping() const { return jumping_; }
 
   // Gold and pickups when `victim` is the teaser's own character.
   void SpawnCollectibles(Character& victim, Character* killer);
@@ -76,8 +90,16 @@ class Teaser : public engine::Component {
   void DropPickups();
   void DropPickup(const CollectibleParameter* kind, const engine::Vector3& to);
 
+  void StepJump(float seconds);
+
   engine::EventToken dieToken_;
-  engine::TweenId jump_;
+  bool jumping_ = false;
+  float jumpStart_ = 0;
+  float jumpFrom_ = 0;  // the model's height when the jump began
+  engine::Vector3 jumpAbove_;  // where the model stands, the height aside
+  JumpLeg up_{};
+  JumpLeg down_{};
+  Landed landed_ = nullptr;
 };
 
 }  // namespace hh

@@ -1,7 +1,5 @@
 #include "presentation/taunts/teaser_actions.h"
 
-#include <functional>
-
 #include "characters/character.h"
 #include "collectibles/portal_opener.h"
 #include "engine/animation/animator.h"
@@ -16,29 +14,6 @@
 namespace hh {
 
 namespace {
-
-// One leg of a jump: to a world height, over a time, on a curve.
-struct Leg {
-  float height;
-  float seconds;
-  engine::Ease ease;
-};
-
-// The model goes up one leg and down the other, straight above where it stands; `landed` runs
-// when both are done. The sequence belongs to the teaser and dies with it.
-engine::TweenId JumpVertically(Teaser& teaser, engine::Transform& model, Leg up, Leg down,
-                               std::function<void()> landed) {
-  engine::TweenManager& tweens = teaser.gameObject().engine().tweens();
-  engine::Vector3 top = model.position();
-  top.y = up.height;
-  engine::Vector3 bottom = top;
-  bottom.y = down.height;
-  engine::Tween& sequence = tweens.Sequence(teaser.GetInstanceId());
-  sequence.Append(tweens.Move(model, top, up.seconds).SetEase(up.ease));
-  sequence.Append(tweens.Move(model, bottom, down.seconds).SetEase(down.ease));
-  sequence.OnComplete(std::move(landed));
-  return sequence.id();
-}
 
 // The jump clip with no random variant: the taunt picks its own afterwards.
 void StartJumpClip(Character& c) {
@@ -136,13 +111,10 @@ void TauntAction::PopOut(Teaser& t) {
   const engine::Vector3 was = model->position();
   c->SetPosition(engine::Vector3(was.x, floor, was.z));
   model->SetPosition(t.HidingSpotPosition());
-  engine::Handle<Character> who(c);
-  engine::Handle<Teaser> self(&t);
-  t.SetJump(JumpVertically(t, *model, {floor + POP_HEIGHT, POP_UP_SECONDS, engine::Ease::OutCirc},
-                           {floor, POP_DOWN_SECONDS, engine::Ease::InCirc}, [who, self] {
-                             if (Teaser* teaser = self.Get()) teaser->SetJump({});
-                             if (Character* landed = who.Get()) StartTauntClip(*landed);
-                           }));
+  t.Jump({floor + POP_HEIGHT, POP_UP_SECONDS, engine::Ease::OutCirc}, {floor, POP_DOWN_SECONDS, engine::Ease::InCirc},
+         [](Teaser& landed) {
+           if (Character* out = landed.character.Get()) StartTauntClip(*out);
+         });
   OpenLid(t, 0, 0.1f);
 }
 
@@ -167,15 +139,11 @@ void TauntAction::GoToHide(Teaser& t) {
   if (!c || !model) return;
   ++x;
   StartJumpClip(*c);
-  engine::Handle<Teaser> self(&t);
-  t.SetJump(JumpVertically(t, *model, {model->position().y + HIDE_HEIGHT, HIDE_UP_SECONDS, engine::Ease::OutSine},
-                           {t.HidingSpotPosition().y, HIDE_DOWN_SECONDS, engine::Ease::InSine}, [self] {
-                             Teaser* teaser = self.Get();
-                             if (!teaser) return;
-                             teaser->SetJump({});
-                             if (Character* hidden = teaser->character.Get()) EndJumpClip(*hidden);
-                             teaser->Hide();
-                           }));
+  t.Jump({model->position().y + HIDE_HEIGHT, HIDE_UP_SECONDS, engine::Ease::OutSine},
+         {t.HidingSpotPosition().y, HIDE_DOWN_SECONDS, engine::Ease::InSine}, [](Teaser& landed) {
+           if (Character* hidden = landed.character.Get()) EndJumpClip(*hidden);
+           landed.Hide();
+         });
   OpenLid(t, HIDE_LID_DELAY, 0.3f);
 }
 

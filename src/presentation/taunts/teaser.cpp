@@ -28,19 +28,6 @@ namespace hh {
 
 namespace {
 
-std::vector<const CollectibleParameter*> ReadDrops(engine::LoadContext& context, const engine::GameObject& object,
-                                                   const engine::Json& fields) {
-  std::vector<const CollectibleParameter*> kinds;
-  for (const std::string& name : context.Strings(object, fields, "collectibleParameters")) {
-    if (const CollectibleParameter* kind = CollectibleParameterLibrary::Find(name)) {
-      kinds.push_back(kind);
-    } else {
-      context.Error(object, "collectibleParameters", "no collectible kind named '" + name + "'");
-    }
-  }
-  return kinds;
-}
-
 Role ReadRole(engine::LoadContext& context, const engine::GameObject& object, const engine::Json& fields) {
   const Role role = fields::ReadRoleField(context, object, fields, "role", Role::Human);
   if (CharactersContainer::TemplateIndex(role) >= 0) return role;
@@ -62,7 +49,7 @@ engine::ComponentReaderRegistration reader("Teaser", [](engine::GameObject& obje
   content::ObjectRef(context, object, fields, "coinFX", t, &Teaser::coinFX);
   content::ComponentRef<PortalOpener>(context, object, fields, "portalOpener", t, &Teaser::portalOpener);
   content::ObjectRef(context, object, fields, "hidingSpot", t, &Teaser::hidingSpot);
-  t.collectibleParameters = ReadDrops(context, object, fields);
+  t.collectibleParameters = ReadCollectibleParameterList(context, object, fields, "collectibleParameters");
 });
 
 }  // namespace

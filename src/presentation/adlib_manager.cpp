@@ -71,8 +71,8 @@ void AdlibManager::BuildText() {
   text.fontStyle = engine::ui::FontStyle::Bold;
   text.alignment = engine::ui::TextAnchor::MiddleCenter;
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
-  line.SetActive(false);
   AdlibTxt = &text;
+  SetShown(false);
 }
 
 void AdlibManager::Start() {
@@ -120,15 +120,20 @@ void AdlibManager::Show(const Adlib& line, engine::ui::Color color, float second
   text->text = line.text;
   text->fontSize = static_cast<float>(engine::Random::Range(MIN_FONT_SIZE, MAX_FONT_SIZE + 1));
   text->color = color;
-  text->gameObject().SetActive(true);
+  SetShown(true);
   if (line.sound) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(line.sound);
   }
   StartCoroutine(HideAfter(seconds));
 }
 
-void AdlibManager::Hide() {
-  if (engine::ui::Text* text = AdlibTxt.Get()) text->gameObject().SetActive(false);
+void AdlibManager::Hide() { SetShown(false); }
+
+// The own canvas goes with its line: a shown canvas, even with nothing on it, is walked and
+// sorted by the UI every frame.
+void AdlibManager::SetShown(bool shown) {
+  if (engine::ui::Text* text = AdlibTxt.Get()) text->gameObject().SetActive(shown);
+  if (engine::GameObject* canvas = ownCanvas_.Get()) canvas->SetActive(shown);
 }
 
 engine::Routine AdlibManager::HideAfter(float seconds) {

@@ -77,6 +77,7 @@ class AdlibManager : public engine::Component {
  private:
   void Show(const Adlib& line, engine::ui::Color color, float seconds);
   void Hide();
+  void SetShown(bool shown);
   engine::Routine HideAfter(float seconds);
   void BuildText();
 

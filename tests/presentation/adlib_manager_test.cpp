@@ -54,6 +54,9 @@ class AdlibManagerTest : public ::testing::Test {
     for (float t = 0; t < seconds - 1e-4f; t += FRAME) engine.Step(FRAME);
   }
   engine::ui::Text& Line() { return *announcer->AdlibTxt.Get(); }
+  // The announcer's own canvas is up only while a line shows: an idle one costs the UI a walk
+  // and a sort every frame.
+  bool CanvasUp() { return Line().transform().parent()->gameObject().activeSelf(); }
   engine::SilentAudioBackend& device() {
     return static_cast<engine::SilentAudioBackend&>(engine.GetSystem<engine::AudioSystem>()->backend());
   }
@@ -83,12 +86,14 @@ TEST_F(AdlibManagerTest, ShipsSpokenLinesForEveryOccasion) {
     EXPECT_GT(line.sound->length(), 0.2f) << line.text;
   }
   EXPECT_FALSE(announcer->IsShowing());
+  EXPECT_FALSE(CanvasUp());
   EXPECT_EQ(AdlibManager::Instance(), announcer);
 }
 
 TEST_F(AdlibManagerTest, APlayersKillShowsAGreenSpokenLineForOneAndAHalfSecondsOfRealTime) {
   hh::Character::OnKill.Invoke(*player, *monster);
   ASSERT_TRUE(announcer->IsShowing());
+  EXPECT_TRUE(CanvasUp());
   EXPECT_TRUE(IsOneOf(announcer->data.KillBonus)) << Line().text;
   EXPECT_EQ(Line().color, AdlibManager::KILL_COLOR);
   EXPECT_GE(Line().fontSize, 80);
@@ -100,6 +105,7 @@ TEST_F(AdlibManagerTest, APlayersKillShowsAGreenSpokenLineForOneAndAHalfSecondsO
   EXPECT_TRUE(announcer->IsShowing());
   Run(0.2f);
   EXPECT_FALSE(announcer->IsShowing());
+  EXPECT_FALSE(CanvasUp());
   engine::Time::SetTimeScale(1);
 }
 

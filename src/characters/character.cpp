@@ -411,9 +411,12 @@ void Character::BeginReTransform() {
   CanDie = false;
 }
 
+// Everything the re-transformation took away comes back: a character that went through a hole
+// kills again.
 void Character::EndReTransform() {
   CanDie = true;
   SetCanMove(true);
+  SetCanKill(isPlayer || MatchContext::CanAIAttack());
 }
 
 void Character::SetPosition(const engine::Vector3& position) {

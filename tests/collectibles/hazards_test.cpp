@@ -150,6 +150,17 @@ TEST_F(TeleportTest, AComputerCharacterShrinksIntoOneHoleAndGrowsOutBesideTheOth
   EXPECT_TRUE(c.CanMove());
 }
 
+TEST_F(TeleportTest, AMonsterThroughTheHolesMayKillAgainOnceItHasLanded) {
+  Character& monster = world.Make(hh::Role::Kira, {-6, 0, 0});
+  ASSERT_TRUE(monster.CanKill());
+  world.Frames(1);
+  ASSERT_TRUE(hh::TeleportationHole::IsTeleporting(monster));
+  EXPECT_FALSE(monster.CanKill());
+  world.Seconds(1.1f);
+  ASSERT_FALSE(hh::TeleportationHole::IsTeleporting(monster));
+  EXPECT_TRUE(monster.CanKill());
+}
+
 TEST_F(TeleportTest, ThePlayerKeepsItsSize) {
   Character& player = world.Make(hh::Role::Human, {-6, 0, 0}, true);
   world.Frames(1);

@@ -90,12 +90,16 @@ void SideQuest::EmitCompleted() {
   if (EventBroker* broker = EventBroker::Instance()) broker->EmitSideQuestCompleteEvent();
 }
 
+// Allies do not count: a player cannot kill them, so waiting for them would never end.
 bool SideQuest::IsEnemyLeft() {
   const LevelManager* level = Level();
   if (!level) return false;
+  const bool playerIsHuman = EnumUti::IsHuman(level->playerRole);
   for (const auto& handle : level->characters) {
     const Character* character = handle.Get();
-    if (character && !character->isPlayer && character->IsAlive) return true;
+    if (character && !character->isPlayer && character->IsAlive && EnumUti::IsHuman(character->role) != playerIsHuman) {
+      return true;
+    }
   }
   return false;
 }

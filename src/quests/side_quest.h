@@ -63,7 +63,7 @@ class SideQuest : public engine::Component {
   static int DisplayLevel();
   // Marks the quest done and tells the event hub.
   void EmitCompleted();
-  // True while a character of the level other than the player lives, whichever its side.
+  // True while an opponent of the player lives (the kill-all mode waits for them).
   static bool IsEnemyLeft();
   // The opponents of the player still alive.
   static int LivingOpponents();

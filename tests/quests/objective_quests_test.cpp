@@ -79,9 +79,7 @@ TEST_F(FindQuestTest, TheCardTakenEarlyWithOthersAliveWinsWhenTheLastOfThemDies)
   world.Seconds(1.6f);
   EXPECT_EQ(quest->panel.MissionText(), hh::ObjectiveQuest::KILL_ALL);
   world.KillSide(false, nullptr);
-  EXPECT_EQ(world.level().Result(), LevelResult::NotDecided) << "every other character counts, humans too";
-  world.KillSide(true, nullptr);
-  EXPECT_EQ(world.level().Result(), LevelResult::Win);
+  EXPECT_EQ(world.level().Result(), LevelResult::Win) << "the human allies left alive do not hold the win back";
   EXPECT_EQ(world.Goal().action, hh::QuestGoal::Action::Nothing);
 }
 

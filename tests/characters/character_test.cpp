@@ -365,7 +365,7 @@ TEST_F(CharacterTest, ReTransformHoldsTheCharacterAndItsLifeUntilItEnds) {
   c.EndReTransform();
   EXPECT_TRUE(c.CanMove());
   EXPECT_TRUE(c.CanDie);
-  EXPECT_FALSE(c.CanKill()) << "killing comes back with the next role or renewal";
+  EXPECT_TRUE(c.CanKill()) << "what the re-transformation took away comes back with its end";
 }
 
 }  // namespace

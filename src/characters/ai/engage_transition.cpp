@@ -104,7 +104,14 @@ bool BurstOver(float& time, float low, float high) {
 
 bool IsWalkBlocked(const Character& from, const Character& to) {
   engine::NavMeshHit hit;
-  return engine::NavMesh::Raycast(from.transform().position(), to.transform().position(), hit, engine::NavMesh::AllAreas);
+  if (!engine::NavMesh::Raycast(from.transform().position(), to.transform().position(), hit, engine::NavMesh::AllAreas)) {
+    return false;
+  }
+  // The mesh stops short of walls by an agent's radius, so a ray towards someone standing in that
+  // margin (in a corner, say) always ends at the mesh's edge: that is no obstacle between them.
+  engine::Vector3 gap = to.transform().position() - hit.position;
+  gap.y = 0;
+  return engine::SqrMagnitude(gap) > WALK_MARGIN * WALK_MARGIN;
 }
 
 }  // namespace hh

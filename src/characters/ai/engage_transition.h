@@ -75,7 +75,9 @@ bool IsShotBlocked(const Character& shooter, const Character& target, int mask);
 // Counts `time` down by the frame time; at zero draws it anew from [low, high] and says so.
 bool BurstOver(float& time, float low, float high);
 
-// A navigation-mesh ray between the two characters is interrupted.
+// A navigation-mesh ray between the two characters is interrupted farther than WALK_MARGIN from
+// `to` (the margin the mesh leaves along walls).
+inline constexpr float WALK_MARGIN = 1.0f;
 bool IsWalkBlocked(const Character& from, const Character& to);
 
 }  // namespace hh

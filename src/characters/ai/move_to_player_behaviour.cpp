@@ -19,14 +19,18 @@ void MoveToPlayerBehaviour::OnStart() {
   CloseTrigger = false;
   const float angle = static_cast<float>(engine::Random::Range(-180, 180));
   const float length = static_cast<float>(engine::Random::Range(12, 20));
+  // Drawn either way, so the game's random stream does not depend on the clock.
   cacheDisplace = engine::AngleAxis(angle, engine::kUp) * engine::kRight * length;
+  isClosingIn = level && level->GameTime() <= 0;
+  if (isClosingIn) cacheDisplace = engine::Vector3(0);
 }
 
 void MoveToPlayerBehaviour::Update() {
   if (character().CanMove()) Move();
   if (character().collector) character().collector->Collect();
   if (Character* target = player.Get()) {
-    if (engine::SqrMagnitude(target->transform().position() - character().transform().position()) < 400.0f) {
+    const float close = isClosingIn ? character().HearingRadius() : CLOSE_DISTANCE;
+    if (engine::SqrMagnitude(target->transform().position() - character().transform().position()) < close * close) {
       CloseTrigger = true;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "characters/ai/chase.h"
 #include "characters/ai/gun_attack.h"
+#include "characters/ai/move_to_player_behaviour.h"
 #include "characters/ai/patrol_behaviour.h"
 #include "characters/ai/zombie_range_attack.h"
 #include "characters/character.h"
@@ -161,6 +162,45 @@ TEST_F(EngageTest, AWallInTheLineOfFireHidesTheTargetFromAGunner) {
   world.Frames(1);
   SearchNow(search);
   EXPECT_FALSE(search.IsConditionFullfilled());
+}
+
+// The floor's edge is a drop: the mesh stops an agent's radius short of it, as it does along walls.
+TEST_F(EngageTest, SomeoneStandingInTheMeshsMarginIsWithinWalkingButNotBehindAWall) {
+  BakeNavMesh();
+  Character& hunter = Enter(Role::Kira, {20, 0, 0});
+  Character& prey = Enter(Role::Human, {29.8f, 0, 0});
+  world.Frames(1);
+  EXPECT_FALSE(IsWalkBlocked(hunter, prey)) << "the prey stands in the margin at the floor's edge";
+  AddWall({25, 1, 0}, {0.5f, 3, 59});
+  BakeNavMesh();
+  EXPECT_TRUE(IsWalkBlocked(hunter, prey));
+}
+
+// While the clock runs a walk-up heads beside the player and is close at 20 units; once it has run
+// out the walk-up heads for the player itself and is close only within the walker's hearing.
+TEST_F(EngageTest, WalkUpsCloseInOnThePlayerOnceTheClockHasRunOut) {
+  BakeNavMesh();
+  Character& player = world.Ready(Role::Human, true, {0, 0, 0});
+  level->characters.emplace_back(&player);
+  level->player = &player;
+  Character& walker = Enter(Role::Kira, {15, 0, 0});
+  world.Frames(1);
+  MoveToPlayerBehaviour walkUp(walker);
+
+  level->SetGameTime(30);
+  walkUp.OnStart();
+  EXPECT_GE(engine::Magnitude(walkUp.cacheDisplace), 12);
+  walkUp.Update();
+  EXPECT_TRUE(walkUp.CloseTrigger) << "15 units is close while the clock runs";
+
+  level->SetGameTime(0);
+  walkUp.OnStart();
+  EXPECT_EQ(walkUp.cacheDisplace, engine::Vector3(0));
+  walkUp.Update();
+  EXPECT_FALSE(walkUp.CloseTrigger) << "15 units is out of a Kira's hearing";
+  walker.SetPosition({0.5f * walker.HearingRadius(), 0, 0});
+  walkUp.Update();
+  EXPECT_TRUE(walkUp.CloseTrigger);
 }
 
 TEST_F(EngageTest, AGunnerLowOnBulletsReloadsInsteadOfEngagingAndAnEmptyGunEndsTheFight) {

@@ -23,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gameplay  # noqa: E402
+import quests  # noqa: E402
 import spots  # noqa: E402
 from layouts import LAYOUTS  # noqa: E402
 from plan import Plan  # noqa: E402
@@ -141,7 +142,7 @@ def build(level):
     listed = gameplay.spawn_list(level, plan, rng, level_spots) if level.spawn_list else []
     gameplay.spawn_points(level, plan, rng, level_spots)
     world = spots.quest_points(level, plan, rng, level_spots)
-    gameplay.breakables(level, plan, rng, level_spots)
+    plants = gameplay.breakables(level, plan, rng, level_spots)
     gameplay.doors(level, plan, rng, level_spots)
     spots.hiding(level, plan, rng, level_spots)
     spots.hazards(level, plan, rng, level_spots)
@@ -150,7 +151,8 @@ def build(level):
     return ([gameplay.environment(level)] + gameplay.level_manager(level, plan, views, [start], listed) +
             [world, gameplay.rules(level), gameplay.combat_director(level), gameplay.weapon_spawner(level),
              Obj("NavMesh").add("NavMeshSurface"),
-             gameplay.fall_back_plane(level), camera_root, plan.root, level_spots])
+             gameplay.fall_back_plane(level), camera_root, plan.root, level_spots,
+             quests.side_quests(level.number, plants)])
 
 
 def write_if_changed(path, text):

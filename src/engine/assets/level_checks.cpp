@@ -134,17 +134,6 @@ bool OnMesh(const Vector3& point) {
   return NavMesh::SamplePosition(point, hit, ON_MESH_DISTANCE);
 }
 
-// A walk from `hub` reaches `point` (both on the mesh).
-bool Reachable(const Vector3& hub, const Vector3& point) {
-  NavMeshPath path;
-  return NavMesh::CalculatePath(hub, point, NavMesh::AllAreas, path) && path.status == NavMeshPathStatus::PathComplete;
-}
-
-std::string Text(const Vector3& p) {
-  char text[96];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-  return text;
-}
 
 // Every object named in `field` of `use` (a list of paths) stands on the mesh.
 int CheckPointsOnMesh(const LevelFile& file, const Scene& scene, const LevelFile::Use& use, const char* field,
@@ -210,23 +199,6 @@ void CheckReach(const LevelFile& file, const ManagerFields& manager, const Vecto
   }
 }
 
-// Where every walk of the checks starts: the player's fixed start, or the first listed point.
-std::optional<Vector3> Hub(const Scene& scene, const ManagerFields& manager, const LevelFile& file) {
-  NavMeshHit hit;
-  std::vector<Vector3> starts = manager.characterPositions;
-  for (const LevelFile::Use& spawner : file.Components("Spawner")) {
-    const auto list = spawner.fields->find("listTransSpawn2ndFloor");
-    if (list == spawner.fields->end() || !list->is_array() || list->empty() || !list->front().is_string()) continue;
-    if (const GameObject* first = FindLoaded(scene, list->front().get<std::string>())) {
-      starts.push_back(first->transform().position());
-    }
-  }
-  for (const Vector3& start : starts) {
-    if (NavMesh::SamplePosition(start, hit, ON_MESH_DISTANCE)) return hit.position;
-  }
-  return std::nullopt;
-}
-
 // The share of the map square (at the map's height) where a candidate finds the mesh within the
 // placer's acceptance radius.
 float Acceptance(const ManagerFields& manager) {
@@ -264,6 +236,35 @@ SeedResult PlaceWithRestarts(const ManagerFields& manager, uint64_t seed, const 
 }
 
 }  // namespace
+
+// A walk from `hub` reaches `point` (both on the mesh).
+bool Reachable(const Vector3& hub, const Vector3& point) {
+  NavMeshPath path;
+  return NavMesh::CalculatePath(hub, point, NavMesh::AllAreas, path) && path.status == NavMeshPathStatus::PathComplete;
+}
+
+std::string Text(const Vector3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return text;
+}
+
+// Where every walk of the checks starts: the player's fixed start, or the first listed point.
+std::optional<Vector3> Hub(const Scene& scene, const ManagerFields& manager, const LevelFile& file) {
+  NavMeshHit hit;
+  std::vector<Vector3> starts = manager.characterPositions;
+  for (const LevelFile::Use& spawner : file.Components("Spawner")) {
+    const auto list = spawner.fields->find("listTransSpawn2ndFloor");
+    if (list == spawner.fields->end() || !list->is_array() || list->empty() || !list->front().is_string()) continue;
+    if (const GameObject* first = FindLoaded(scene, list->front().get<std::string>())) {
+      starts.push_back(first->transform().position());
+    }
+  }
+  for (const Vector3& start : starts) {
+    if (NavMesh::SamplePosition(start, hit, ON_MESH_DISTANCE)) return hit.position;
+  }
+  return std::nullopt;
+}
 
 GameObject* FindLoaded(const Scene& scene, std::string_view path) {
   std::vector<GameObject*> roots;

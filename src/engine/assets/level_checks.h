@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct ManagerFields {
 GameObject* FindLoaded(const Scene& scene, std::string_view path);
 
 ManagerFields ReadManager(const LevelFile& file, LevelCheckReport& report);
+
+// Where every walk of the checks starts: the player's fixed start, or the first listed point;
+// nothing when neither stands on the mesh.
+std::optional<Vector3> Hub(const Scene& scene, const ManagerFields& manager, const LevelFile& file);
+// A walk from `hub` reaches `point` (both on the mesh).
+bool Reachable(const Vector3& hub, const Vector3& point);
+// "(x, y, z)" to the centimetre.
+std::string Text(const Vector3& p);
 
 // Every collider of the file has a positive, finite size; a degenerate one never reaches the
 // physics, so the level would miss a wall or a floor.

@@ -10,6 +10,7 @@
 #include "engine/assets/content.h"
 #include "engine/assets/level_checks.h"
 #include "engine/assets/level_file.h"
+#include "engine/assets/level_quest_checks.h"
 #include "engine/assets/level_spawner_checks.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -391,6 +392,7 @@ LevelCheckReport CheckLevel(const std::filesystem::path& contentRoot, const std:
   if (!level_checks::CheckMesh(file, manager, report)) return report;
   level_checks::CheckFixedPoints(file, *loaded.scene, manager, report);
   level_checks::CheckSpawners(file, *loaded.scene, report);
+  level_checks::CheckQuests(file, *loaded.scene, manager, report);
   level_checks::CheckPlacement(file, manager, options.seeds, report);
   if (options.timeBake) report.bakeMilliseconds = TimeRebake(engine);
   return report;

@@ -31,6 +31,25 @@ Json Box(const std::string& name, Json position, Json size, bool walkable, const
 
 Json Point(const std::string& name, Json position) { return {{"name", name}, {"position", std::move(position)}}; }
 
+// Drops the objects called `name` from a list of objects.
+void Remove(Json& objects, const std::string& name) {
+  for (auto it = objects.begin(); it != objects.end();) it = (*it)["name"] == name ? objects.erase(it) : it + 1;
+}
+
+// A quest object as a level lists it: inactive until the match starts it.
+Json Quest(const std::string& name, Json fields) { return {{"name", name}, {"active", false}, {"components", {fields}}}; }
+
+// The side quests of the good level: the elimination, the card and the safe; a safe to break.
+Json SideQuests() {
+  Json manager = {{"type", "SideQuestManager"}, {"quests", {"SideQuests/Kill", "SideQuests/Card", "SideQuests/Safe"}}};
+  return {{"name", "SideQuests"},
+          {"components", {manager}},
+          {"children",
+           {Quest("Kill", {{"type", "KillQuest"}}), Quest("Card", {{"type", "FindQuest"}}),
+            Quest("Safe", {{"type", "DestroyToiletQuest"}}),
+            {{"name", "CoinSafe"}, {"position", {12, 0, -6}}, {"components", {{{"type", "QuestTarget"}, {"quest", "Safe"}}}}}}}};
+}
+
 // A playable level in the game's map square: one walkable floor, a wall in the middle, the
 // manager with four characters, the point lists, the cameras, the spawner and the fall-out plane.
 Json GoodLevel() {
@@ -64,6 +83,7 @@ Json GoodLevel() {
       {{"name", "Points"}, {"children", {Point("A", {10, 0, 10}), Point("B", {-10, 0, 10}), Point("C", {10, 0, -10}), spawnPoint}}},
       Box("Floor", {0, -0.25, 0}, {48, 0.5, 48}, true),
       Box("Wall", {0, 1.5, 0}, {0.3, 3, 20}, false, "Wall"),
+      SideQuests(),
   });
   return {{"objects", objects}};
 }
@@ -235,6 +255,51 @@ const Breakage BREAKAGES[] = {
      "WorldAPI.ObjectSpawnPoints"},
     {"NoWalkableFloor", [](Json& l) { (*FindObject(l, "Floor"))["components"][0].erase("walkable"); }, "NavMesh",
      "NavMeshSurface"},
+    // The side quests: every match carries one, the choice needs three, each at a place that
+    // suits how it ends, with what it needs in the level and within reach.
+    {"NoSideQuests",
+     [](Json& l) {
+       Remove(l["objects"], "SideQuests");
+     },
+     "(level)", "SideQuestManager"},
+    {"TooFewQuests",
+     [](Json& l) { Component(l, "SideQuests", "SideQuestManager")["quests"] = {"SideQuests/Kill", "SideQuests/Card"}; },
+     "SideQuests", "SideQuestManager.quests"},
+    {"ADecidingQuestFirst",
+     [](Json& l) {
+       Component(l, "SideQuests", "SideQuestManager")["quests"] = {"SideQuests/Card", "SideQuests/Kill", "SideQuests/Safe"};
+     },
+     "SideQuests/Card", "SideQuestManager.quests"},
+    {"AnEndlessQuestLater",
+     [](Json& l) {
+       Component(l, "SideQuests", "SideQuestManager")["quests"] = {"SideQuests/Kill", "SideQuests/Card", "SideQuests/Kill"};
+     },
+     "SideQuests/Kill", "SideQuestManager.quests"},
+    {"QuestPathToNothing",
+     [](Json& l) { Component(l, "SideQuests", "SideQuestManager")["quests"][2] = "SideQuests/Nowhere"; }, "SideQuests",
+     "SideQuestManager.quests"},
+    {"NoSafeToBreak",
+     [](Json& l) {
+       Remove((*FindObject(l, "SideQuests"))["children"], "CoinSafe");
+     },
+     "SideQuests/Safe", "DestroyToiletQuest"},
+    {"SafeCutOff", [](Json& l) { AddWalledSquare(l, "Vault", 12, -6, 4); }, "SideQuests/CoinSafe", "QuestTarget"},
+    {"TooFewCoinBoxPoints",
+     [](Json& l) {
+       Component(l, "SideQuests", "SideQuestManager")["quests"][2] = "SideQuests/Boxes";
+       (*FindObject(l, "SideQuests"))["children"].push_back(Quest("Boxes", {{"type", "SafeCoinQuest"}}));
+       Component(l, "WorldAPI", "WorldAPI")["CoinSafePoints"] = {"Points/A", "Points/B"};
+     },
+     "SideQuests/Boxes", "SafeCoinQuest"},
+    {"TooFewPlants",
+     [](Json& l) {
+       Component(l, "SideQuests", "SideQuestManager")["quests"][0] = "SideQuests/Plants";
+       (*FindObject(l, "SideQuests"))["children"].push_back(
+           Quest("Plants", {{"type", "DestroyPlantQuest"}, {"plantCount", 2}}));
+       (*FindObject(l, "SideQuests"))["children"].push_back(
+           {{"name", "Plant"}, {"position", {5, 0, -5}}, {"components", {{{"type", "QuestTarget"}, {"quest", "Plant"}}}}});
+     },
+     "SideQuests/Plants", "DestroyPlantQuest.plantCount"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLevel, testing::ValuesIn(BREAKAGES),

@@ -17,6 +17,7 @@
 //
 // Subclasses put their creation work in OnAwake, not Awake: Awake is the duplicate check.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,11 +44,6 @@ class Singleton : public engine::Component {
   // again.
   static bool Instantiated() { return static_cast<bool>(instance_); }
 
-  Singleton() { ++existing_; }
-  ~Singleton() override { --existing_; }
-  Singleton(const Singleton&) = delete;
-  Singleton& operator=(const Singleton&) = delete;
-
   void Awake() final;
   virtual void OnAwake() {}
   virtual void Init() {}
@@ -67,11 +63,23 @@ class Singleton : public engine::Component {
   static T* AdoptLiveInstance(engine::Engine& engine);
   static T* BuildFromTemplate(engine::Engine& engine);
 
+  // Whether the last search, in `engine`, found no live copy, and nothing it looks at (the
+  // objects, their components, parents and active flags) has changed since. Screens ask every
+  // frame for singletons that are often absent or hidden, and the search walks every object.
+  static bool MissedAlready(const engine::Engine& engine) {
+    return missedIn_ == &engine && missedAt_ == engine::GameObject::StructureVersion() &&
+           missedActivity_ == engine::GameObject::ActivityVersion();
+  }
+  static void NoteMiss(const engine::Engine& engine) {
+    missedIn_ = &engine;
+    missedAt_ = engine::GameObject::StructureVersion();
+    missedActivity_ = engine::GameObject::ActivityVersion();
+  }
+
   static inline engine::Handle<T> instance_;
-  // How many T exist, live or not, in any engine: with none, there is nothing to search for.
-  // Screens ask every frame for singletons that are often absent, and the search walks every
-  // object.
-  static inline int existing_ = 0;
+  static inline const engine::Engine* missedIn_ = nullptr;
+  static inline uint64_t missedAt_ = 0;
+  static inline uint64_t missedActivity_ = 0;
 };
 
 template <class T>
@@ -91,8 +99,9 @@ T* Singleton<T>::Instance() {
   if (instance_) return instance_.Get();
   if (!engine::Engine::HasCurrent()) return nullptr;
   engine::Engine& engine = engine::Engine::Current();
-  if (existing_ > 0) {
+  if (!MissedAlready(engine)) {
     if (T* found = AdoptLiveInstance(engine)) return found;
+    NoteMiss(engine);
   }
   return BuildFromTemplate(engine);
 }

@@ -86,6 +86,30 @@ TEST(Singleton, LiveInstanceInTheSceneIsAdoptedAndKeptAcrossUnloadsWhenAsked) {
   EXPECT_EQ(plain.gameObject().scene(), &engine.scenes().mainScene());
 }
 
+// A search that found nothing is not repeated while nothing changed, so what changes a miss into
+// a find must be seen: a hidden copy shown, a copy added, a copy under a parent turned on.
+TEST(Singleton, AMissIsSearchedAgainOnceACopyCouldHaveAppeared) {
+  engine::Engine engine;
+  engine::GameObject& hidden = engine.CreateGameObject("Hidden");
+  FoundOnly& hiddenCopy = hidden.AddComponent<FoundOnly>();
+  hidden.SetActive(false);
+  EXPECT_EQ(FoundOnly::Instance(), nullptr);
+  EXPECT_EQ(FoundOnly::Instance(), nullptr);
+  hidden.SetActive(true);
+  EXPECT_EQ(FoundOnly::Instance(), &hiddenCopy);
+
+  engine::GameObject& parent = engine.CreateGameObject("Parent");
+  parent.SetActive(false);
+  Plain& underParent = engine.CreateGameObject("Child", &parent.transform()).AddComponent<Plain>();
+  EXPECT_EQ(Plain::Instance(), nullptr);
+  parent.SetActive(true);
+  EXPECT_EQ(Plain::Instance(), &underParent);
+
+  EXPECT_EQ(Kept::Instance(), nullptr);
+  Kept& added = engine.CreateGameObject("Late").AddComponent<Kept>();
+  EXPECT_EQ(Kept::Instance(), &added);
+}
+
 TEST(Singleton, SecondCopyMarksItselfAndGoesAtTheEndOfTheFrame) {
   engine::Engine engine;
   FoundOnly::awakes = 0;

@@ -33,6 +33,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++activityVersion_;
   transform_.Touch();
   if (now) {
     ActivateComponents();

@@ -97,6 +97,9 @@ class GameObject final : public Object {
   // Grows whenever any object gains or loses a component or a parent, or goes: what a look-up
   // through the trees found (GetComponentInParent and the like) holds while it stands still.
   static uint64_t StructureVersion() { return structureVersion_; }
+  // Grows whenever any object turns on or off in the hierarchy: with StructureVersion, what a
+  // search of the live objects (FindObjectsOfType) found holds while both stand still.
+  static uint64_t ActivityVersion() { return activityVersion_; }
 
  private:
   friend class Engine;
@@ -131,6 +134,7 @@ class GameObject final : public Object {
   void RemoveComponent(Component* component);
 
   static inline uint64_t structureVersion_ = 1;
+  static inline uint64_t activityVersion_ = 1;
 
   Engine* engine_;
   Transform transform_;

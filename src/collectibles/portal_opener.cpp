@@ -3,7 +3,6 @@
 #include "characters/content_refs.h"
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
@@ -21,15 +20,6 @@ engine::ComponentReaderRegistration reader("PortalOpener", [](engine::GameObject
   content::ComponentRef<engine::AudioSource>(context, object, fields, "audioSource", portal, &PortalOpener::audioSource);
 });
 
-void TurnAboutZ(engine::TweenManager& tweens, engine::GameObject* lid, float degrees, float seconds) {
-  if (!lid) return;
-  engine::Transform& t = lid->transform();
-  engine::Vector3 euler = t.localEulerAngles();
-  euler.z = degrees;
-  const engine::Quaternion to = t.parent() ? t.parent()->rotation() * engine::Euler(euler) : engine::Euler(euler);
-  tweens.Rotate(t, to, seconds).SetEase(engine::Ease::OutCubic);
-}
-
 }  // namespace
 
 bool PortalOpener::IsOpenning() const { return engine::Time::time() - lastOpenTime < openTime; }
@@ -43,19 +33,9 @@ void PortalOpener::Open() {
   TurnLids(-OPEN_ANGLE, OPEN_ANGLE);
 }
 
-void PortalOpener::Open(float delay) {
-  engine::Handle<PortalOpener> self(this);
-  gameObject().engine().tweens().DelayedCall(GetInstanceId(), delay, [self] {
-    if (PortalOpener* portal = self.Get()) portal->Open();
-  });
-}
+void PortalOpener::Open(float delay) { openAt_ = engine::Time::time() + delay; }
 
-void PortalOpener::Close(float delay) {
-  engine::Handle<PortalOpener> self(this);
-  gameObject().engine().tweens().DelayedCall(GetInstanceId(), delay, [self] {
-    if (PortalOpener* portal = self.Get()) portal->Close();
-  });
-}
+void PortalOpener::Close(float delay) { closeAt_ = engine::Time::time() + delay; }
 
 void PortalOpener::Close() {
   if (IsOpenning()) return;
@@ -63,9 +43,45 @@ void PortalOpener::Close() {
 }
 
 void PortalOpener::TurnLids(float leftDegrees, float rightDegrees) {
-  engine::TweenManager& tweens = gameObject().engine().tweens();
-  TurnAboutZ(tweens, leftDoor.Get(), leftDegrees, openTime);
-  TurnAboutZ(tweens, rightDoor.Get(), rightDegrees, openTime);
+  turns_ = {TurnOf(leftDoor.Get(), leftDegrees), TurnOf(rightDoor.Get(), rightDegrees)};
+  turnStart_ = engine::Time::time();
+  turning_ = true;
+}
+
+PortalOpener::LidTurn PortalOpener::TurnOf(engine::GameObject* lid, float degrees) {
+  if (!lid) return {};
+  const engine::Transform& t = lid->transform();
+  engine::Vector3 euler = t.localEulerAngles();
+  euler.z = degrees;
+  const engine::Quaternion to = t.parent() ? t.parent()->rotation() * engine::Euler(euler) : engine::Euler(euler);
+  return {engine::Handle<engine::GameObject>(*lid), t.rotation(), to};
+}
+
+void PortalOpener::Update() {
+  const float now = engine::Time::time();
+  RunDueCalls(now);
+  StepLids(now);
+}
+
+void PortalOpener::RunDueCalls(float now) {
+  if (openAt_ >= 0 && now >= openAt_) {
+    openAt_ = -1;
+    Open();
+  }
+  if (closeAt_ >= 0 && now >= closeAt_) {
+    closeAt_ = -1;
+    Close();
+  }
+}
+
+void PortalOpener::StepLids(float now) {
+  if (!turning_) return;
+  const float t = engine::Clamp01((now - turnStart_) / openTime);
+  const float eased = engine::Evaluate(engine::Ease::OutCubic, t);
+  for (const LidTurn& turn : turns_) {
+    if (engine::GameObject* lid = turn.lid.Get()) lid->transform().SetRotation(engine::Slerp(turn.from, turn.to, eased));
+  }
+  turning_ = t < 1;
 }
 
 }  // namespace hh

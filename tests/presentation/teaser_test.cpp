@@ -152,6 +152,8 @@ TEST_F(TeaserTest, PopsOutOfTheOpeningLidTauntsAndDropsBackIn) {
   EXPECT_NEAR(peak, FLOOR + hh::TauntAction::POP_HEIGHT, 0.05f);
   EXPECT_NEAR(ModelHeight(), FLOOR, 1e-3f) << "landed beside the hatch";
   EXPECT_GT(widestLid, 170.0f) << "the lid flipped open";
+  // The lid starts shutting its open time + 0.1 s after the pop and takes its open time to do it.
+  f->Frames(10);
   EXPECT_LT(LidAngle(), 1.0f) << "and fell shut again";
   EXPECT_FALSE(c.CanKill());
   // Landed, it taunts, and its body shows it.

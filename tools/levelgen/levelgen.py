@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gameplay  # noqa: E402
 import quests  # noqa: E402
 import spots  # noqa: E402
+import teasers  # noqa: E402
 from layouts import LAYOUTS  # noqa: E402
 from plan import Plan  # noqa: E402
 from scene import Obj, scene_text, _inline  # noqa: E402
@@ -147,6 +148,7 @@ def build(level):
     spots.hiding(level, plan, rng, level_spots)
     spots.hazards(level, plan, rng, level_spots)
     spots.pickups(level, plan, rng, level_spots)
+    teasers.teasers(level, level_spots)
     camera_root, views = gameplay.cameras(level, plan)
     return ([gameplay.environment(level)] + gameplay.level_manager(level, plan, views, [start], listed) +
             [world, gameplay.rules(level), gameplay.combat_director(level), gameplay.weapon_spawner(level),

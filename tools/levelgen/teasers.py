@@ -27,8 +27,9 @@ def drops(number):
 
 def teasers(level, spots):
     """A teaser under every hatch of Spots/Hiding, unless the level always makes the player a
-    monster: nothing a monster carries can hit one."""
-    if level.forced_role in MONSTERS:
+    monster (nothing a monster carries can hit one) or it is the first level, where a new player
+    learns to move and attack with nothing popping out of the floor."""
+    if level.forced_role in MONSTERS or level.number == 1:
         return
     hiding = next((c for c in spots.children if c.name == "Hiding"), None)
     for hatch in (c for c in (hiding.children if hiding else []) if c.name.startswith("Hatch_")):
